@@ -1,0 +1,17 @@
+# Two interface targets that every target links PRIVATE: the warnings we hold
+# ourselves to, and the options of the build flavour (sanitizers).
+
+add_library(varnelo_warnings INTERFACE)
+target_compile_options(varnelo_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<BOOL:${VARNELO_WARNINGS_AS_ERRORS}>:-Werror>)
+
+add_library(varnelo_options INTERFACE)
+if(VARNELO_SANITIZE)
+  if(NOT VARNELO_SANITIZE MATCHES "^(address,undefined|undefined,address|address|undefined|thread)$")
+    message(FATAL_ERROR "VARNELO_SANITIZE takes address,undefined or thread, not '${VARNELO_SANITIZE}'")
+  endif()
+  target_compile_options(varnelo_options INTERFACE
+    -fsanitize=${VARNELO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(varnelo_options INTERFACE -fsanitize=${VARNELO_SANITIZE})
+endif()

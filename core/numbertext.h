@@ -1,0 +1,42 @@
+#pragma once
+// Number texts shown to and typed by the user. Pure functions: the window passes the system's
+// decimal separator, the headless runner and the tests pass ".".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace numtext {
+
+// The number in decimal, with a minus sign when negative.
+std::string integer_text(long long value);
+
+// general-N: rounded to `digits` significant digits (3, 4 or 15), trailing zeros dropped. Plain
+// notation when the magnitude is at least 0.0001 and below 10^digits (no separator for a whole
+// number); otherwise one digit, the separator and the remaining digits if any, then "E" and the
+// exponent with a minus sign when negative, no plus sign and no leading zeros ("1E-5",
+// "1.23456789012346E17"). Zero is "0". Infinities and NaN, which no setting can hold, are written
+// "INF", "-INF" and "NAN".
+std::string general_text(double value, int digits, std::string_view separator = ".");
+
+enum class ParseStatus { Ok, Empty, Invalid };
+
+template<class T>
+struct Parsed
+{
+    ParseStatus status = ParseStatus::Invalid;
+    T value{};
+    bool ok() const noexcept { return status == ParseStatus::Ok; }
+};
+
+// A decimal integer with an optional sign that fits in 32 bits. Everything else is Invalid, the
+// empty text Empty: blanks, a fraction, "0x10", "--1", a number out of range.
+Parsed<int> parse_integer(std::string_view text);
+
+// A decimal number with optional sign, fraction (after `separator`) and exponent ("e" or "E",
+// optional sign, at least one digit). At least one digit before or after the separator. Everything
+// else is Invalid ("inf", "nan", hexadecimal, "1e", "--1", blanks, the other separator), the empty
+// text Empty; so is a number too large for a double. The caller narrows the result to float.
+Parsed<double> parse_real(std::string_view text, std::string_view separator = ".");
+
+} // namespace numtext

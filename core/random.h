@@ -1,0 +1,94 @@
+#pragma once
+// The random source of the run thread.
+//
+// Each thread has its own generator state (xoshiro128++), seeded once per run. Two draws feed the
+// whole program:
+//   rng::rand()   an integer 0 to 32767 (real-valued draws use rand() * (1 / 32767.0), so both ends
+//                 of a range are reachable);
+//   rng::rand31() an integer 0 to 2^31 - 1 (indices, counts and bits);
+// and random_index(n) is 0 without a draw for n == 0, else rand31() % n.
+//
+// A test can replace the current thread's source with a ScopedSource to script the exact draws an
+// operation sees.
+
+#include <cstdint>
+
+namespace rng {
+
+class Source
+{
+public:
+    virtual ~Source() = default;
+    virtual int rand() = 0;              // 0 to 32767
+    virtual std::int32_t rand31() = 0;   // 0 to 2^31 - 1
+};
+
+// xoshiro128++ by Blackman and Vigna: small, fast, and passes BigCrush.
+class Xoshiro128
+{
+public:
+    explicit Xoshiro128(std::uint64_t seed = 0x5eed) noexcept { reseed(seed); }
+    void reseed(std::uint64_t seed) noexcept;
+
+    std::uint32_t next() noexcept
+    {
+        const std::uint32_t result = rotl(m_s[0] + m_s[3], 7) + m_s[0];
+        const std::uint32_t t = m_s[1] << 9;
+        m_s[2] ^= m_s[0];
+        m_s[3] ^= m_s[1];
+        m_s[1] ^= m_s[2];
+        m_s[0] ^= m_s[3];
+        m_s[2] ^= t;
+        m_s[3] = rotl(m_s[3], 11);
+        return result;
+    }
+
+private:
+    static std::uint32_t rotl(std::uint32_t x, int k) noexcept { return (x << k) | (x >> (32 - k)); }
+    std::uint32_t m_s[4];
+};
+
+namespace detail {
+inline thread_local Xoshiro128 generator;
+inline thread_local Source *replacement = nullptr;
+} // namespace detail
+
+inline int rand() noexcept
+{
+    if (detail::replacement) [[unlikely]]
+        return detail::replacement->rand();
+    return static_cast<int>(detail::generator.next() >> 17);
+}
+
+inline std::int32_t rand31() noexcept
+{
+    if (detail::replacement) [[unlikely]]
+        return detail::replacement->rand31();
+    return static_cast<std::int32_t>(detail::generator.next() >> 1);
+}
+
+inline std::int32_t random_index(std::int32_t n) noexcept
+{
+    return n == 0 ? 0 : rand31() % n;
+}
+
+// Seeds this thread's generator with a given number (reproducible runs).
+void seed(std::uint64_t value) noexcept;
+
+// Seeds this thread's generator from the current time in seconds and returns the seed used.
+std::uint64_t seed_from_time() noexcept;
+
+// Makes `source` this thread's random source for the life of the object; nestable.
+class ScopedSource
+{
+public:
+    explicit ScopedSource(Source &source) noexcept;
+    ~ScopedSource();
+    ScopedSource(const ScopedSource &) = delete;
+    ScopedSource &operator=(const ScopedSource &) = delete;
+
+private:
+    Source *m_previous;
+};
+
+} // namespace rng
