@@ -66,6 +66,15 @@ public:
     // Stores the current objective of the genes as fitness and returns it.
     double evaluate();
 
+    // The genetic operations on one chromosome live with their operators in the engine
+    // (crossover.cpp and mutation.cpp). Each crossover changes both parents in place.
+    void one_point_crossover(Chromosome &other);
+    void two_point_crossover(Chromosome &other);
+    void multi_point_crossover(Chromosome &other);
+    void uniform_crossover(Chromosome &other);
+    void bit_complement_mutation();
+    void noise_mutation();
+
     // The number of genes this chromosome was built with (`define.codon_no` at that moment).
     int size() const noexcept { return m_size; }
 
