@@ -5,6 +5,7 @@ varnelo_build_packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev libgl-dev
+  desktop-file-utils appstream
 )
 
 # install_missing <package>...: apt-get installs only what dpkg does not already have.
