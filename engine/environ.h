@@ -3,10 +3,10 @@
 // through a RunObserver, whose notifications are carried out on the main thread.
 //
 // Thread body: seed, fix cell_width, allocate the population and select_prob, init_run, evolve,
-// RunFinished, release. Each generation: evaluate, statistics, show_best on improvement, stop at the
-// optimum, show_timing once per wall-clock second, show_generation, apply_operators, count, sleep.
-// A stop request is seen at the head of every generation and before each notification; after it
-// no notification is made. Suspend takes effect at the same pause points.
+// RunFinished, release. Each generation: evaluate, statistics, show_best on improvement, stop at
+// the optimum, show_timing once per wall-clock second, show_generation, apply_operators, count,
+// sleep. A stop request is seen at the head of every generation and before each notification; after
+// it no notification is made. Suspend takes effect at the same pause points.
 //
 // The generation step can be driven without a thread (tests): call init_run(), then
 // run_generation() until it returns false.
@@ -56,10 +56,26 @@ public:
     bool run_generation();
     // The whole loop: run_generation() until it returns false.
     void evolve();
-    // Selection, then crossover, then mutation, each dispatched on define's current value.
+    // Selection, then crossover, then mutation, each dispatched on define's current value:
+    // selection 0 to 11 the schemes below in their order, crossover_op 0 to 3, mutation_op 0 to 1;
+    // any other value applies none. Chromosomes without genes get no crossover and no mutation.
     void apply_operators();
 
     // --- selection (selection.cpp) ---
+    // Each scheme rebuilds the population in place: draw the count (elitist n, extinctive k:
+    // random_index(P / 10)), sort best first (all but pure proportional and pure tournament), copy
+    // the population into the pool, build select_prob over the candidates (proportional, ranking),
+    // then fill the sampled slots in increasing order with copies of pool members, fresh draws per
+    // slot:
+    //   proportional  one rand(); r = rand() * (1 / 32767) rounded to float; the first candidate j
+    //                 with r < select_prob[j]. Weights c - fitness with c = worst + 0.001 * (worst
+    //                 - best), best and worst from gen_best and gen_worst; equal shares when these
+    //                 are equal. The last entry of the range is 2.0.
+    //   ranking       as proportional, candidate j weighing hi - j.
+    //   tournament    a = lo + random_index(M), then b = lo + random_index(M); b unless a is
+    //                 strictly better.
+    // Candidates: all of them for pure and elitist, 0 to P - k - 1 for right extinctive, k to
+    // P - 1 for left extinctive. The elitist schemes keep the n best in slots 0 to n - 1.
     void select_pure_proportional();
     void select_pure_ranking();
     void select_pure_tournament();
@@ -84,32 +100,61 @@ public:
     void mutate_noise();
 
     // Fields, in the order the program has always kept them.
-    std::int32_t start_time = 0;  // clock second at which the loop started
-    std::int32_t now_time = 0;    // clock second read at the latest generation
-    std::int32_t shown_time = 0;  // clock second of the last show_timing
-    std::int32_t elapsed = 0;     // now_time - start_time
+    std::int32_t start_time = 0; // clock second at which the loop started
+    std::int32_t now_time = 0; // clock second read at the latest generation
+    std::int32_t shown_time = 0; // clock second of the last show_timing
+    std::int32_t elapsed = 0; // now_time - start_time
     float *select_prob = nullptr; // population cumulative selection probabilities
-    float pc = 0.0f;              // crossover rate, copied at init_run
-    float pm = 0.0f;              // mutation rate, copied at init_run
+    float pc = 0.0f; // crossover rate, copied at init_run
+    float pm = 0.0f; // mutation rate, copied at init_run
     Chromosome *chromosomes = nullptr; // the population
-    Chromosome gen_best;          // copy of this generation's best
-    Chromosome gen_worst;         // copy of this generation's worst
+    Chromosome gen_best; // copy of this generation's best
+    Chromosome gen_worst; // copy of this generation's worst
     double best_value = 10000005.0; // lowest value found so far
-    double average = 0.0;         // mean value of this generation
-    Chromosome best_chromosome;   // copy of the chromosome that holds best_value
-    std::int32_t cell_width = 0;  // strip pixels per gene
-    std::int32_t generation = 0;  // counted from 0
-    float speed = 0.0f;           // generations per second
+    double average = 0.0; // mean value of this generation
+    Chromosome best_chromosome; // copy of the chromosome that holds best_value
+    std::int32_t cell_width = 0; // strip pixels per gene
+    std::int32_t generation = 0; // counted from 0
+    float speed = 0.0f; // generations per second
 
 protected:
-    void execute() override;      // the thread body
+    void execute() override; // the thread body
     void on_terminate() override { } // nothing reaches the window when the thread ends
 
 private:
-    // ... private state is the engine's to choose
+    friend void sort_population(Bench_Env *env);
+
+    enum class Preservation { Pure, Elitist, RightExtinctive, LeftExtinctive };
+    enum class Sampling { Proportional, Ranking, Tournament };
+
+    // Fixes cell_width and allocates the population, select_prob and the selection pool; ends the
+    // program through out_of_memory() when memory cannot be had.
+    void allocate();
+    // Frees what allocate() took; safe to call twice.
+    void release();
+    // The guard before every notification: false (leave the loop) when a stop has been requested,
+    // at the pause point or while the call was waiting for the main thread.
+    bool notify(void (RunObserver::*show)(Bench_Env &));
+
+    // The frame every selection scheme shares (selection.cpp).
+    void select(Preservation rule, Sampling sampling);
+    void build_proportional_table(int lo, int hi);
+    void build_ranking_table(int lo, int hi);
+    int spin_roulette(int lo, int hi) const;
+    int hold_tournament(int lo, int hi) const;
+
     RunObserver *m_observer;
     std::optional<std::uint64_t> m_seed;
     std::uint64_t m_used_seed = 0;
+
+    // Sizes the population was allocated with; they stay fixed for the run.
+    std::int32_t m_population = 0;
+    std::int32_t m_codon_no = 0;
+    // The selection's temporary population, allocated once per run so that the generation loop
+    // allocates nothing; its contents live for one scheme call.
+    Chromosome *m_pool = nullptr;
+    // The copy the insertion sort moves along, built with the run.
+    Chromosome m_sort_copy;
 };
 
 // Sorts `chromosomes` ascending by fitness, best first, stably (insertion sort by assignment).
