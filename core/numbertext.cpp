@@ -1,8 +1,31 @@
 #include "numbertext.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <system_error>
 
 namespace numtext {
+
+namespace {
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The length of the run of digits that starts at `pos`.
+std::size_t digit_run(std::string_view text, std::size_t pos)
+{
+    std::size_t end = pos;
+    while (end < text.size() && is_digit(text[end]))
+        ++end;
+    return end - pos;
+}
+
+} // namespace
 
 std::string integer_text(long long value)
 {
@@ -11,23 +34,173 @@ std::string integer_text(long long value)
 
 std::string general_text(double value, int digits, std::string_view separator)
 {
-    (void)separator;
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0.0) // -0.0 included: no "-0"
+        return "0";
+
+    digits = std::clamp(digits, 1, 17);
+
+    // printf rounds correctly to `digits` significant digits; its exponent is that of the rounded
+    // value, so 99999.5 at four digits already reads 1.000e+05 and the notation is chosen from it.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
-    return buffer;
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
+    const std::string_view printed(buffer, static_cast<std::size_t>(std::max(length, 0)));
+    const std::size_t e = printed.find('e');
+
+    std::string mantissa; // the significant digits, without the point
+    for (const char c : printed.substr(0, e))
+        if (is_digit(c))
+            mantissa += c;
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+
+    std::string_view exponent_text = printed.substr(e + 1);
+    if (!exponent_text.empty() && exponent_text.front() == '+')
+        exponent_text.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+
+    std::string text = value < 0 ? "-" : "";
+    if (exponent >= -4 && exponent < digits) {
+        if (exponent >= 0) {
+            const auto whole = static_cast<std::size_t>(exponent) + 1;
+            if (mantissa.size() <= whole) {
+                text += mantissa;
+                text.append(whole - mantissa.size(), '0');
+            } else {
+                text += mantissa.substr(0, whole);
+                text += separator;
+                text += mantissa.substr(whole);
+            }
+        } else {
+            text += '0';
+            text += separator;
+            text.append(static_cast<std::size_t>(-exponent - 1), '0');
+            text += mantissa;
+        }
+    } else {
+        text += mantissa[0];
+        if (mantissa.size() > 1) {
+            text += separator;
+            text += mantissa.substr(1);
+        }
+        text += 'E';
+        text += std::to_string(exponent);
+    }
+    return text;
 }
 
 Parsed<int> parse_integer(std::string_view text)
 {
-    (void)text;
-    return {};
+    if (text.empty())
+        return {ParseStatus::Empty, 0};
+
+    bool negative = false;
+    std::size_t pos = 0;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        pos = 1;
+    }
+    const std::size_t count = digit_run(text, pos);
+    if (count == 0 || pos + count != text.size())
+        return {};
+
+    // from_chars takes a minus sign but no plus sign, so only the digits are given to it and the
+    // sign is applied in 64 bits, where the most negative int32 still fits.
+    long long magnitude = 0;
+    const char *first = text.data() + pos;
+    const auto [end, error] = std::from_chars(first, first + count, magnitude);
+    if (error != std::errc {} || end != first + count)
+        return {}; // more digits than 64 bits hold
+    const long long value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return {};
+    return {ParseStatus::Ok, static_cast<int>(value)};
 }
 
 Parsed<double> parse_real(std::string_view text, std::string_view separator)
 {
-    (void)text;
-    (void)separator;
-    return {};
+    if (text.empty())
+        return {ParseStatus::Empty, 0.0};
+    if (separator.empty())
+        separator = ".";
+
+    // The grammar is checked here, so that neither the C locale nor the leniencies of a library
+    // parser (blanks, "inf", hexadecimal) decide what is a number. The parts are then handed to
+    // from_chars in its own fixed form, with '.' as the point.
+    std::size_t pos = 0;
+    bool negative = false;
+    if (text[pos] == '+' || text[pos] == '-') {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::string_view whole = text.substr(pos, digit_run(text, pos));
+    pos += whole.size();
+
+    std::string_view fraction;
+    if (text.substr(pos, separator.size()) == separator) {
+        pos += separator.size();
+        fraction = text.substr(pos, digit_run(text, pos));
+        pos += fraction.size();
+    }
+    if (whole.empty() && fraction.empty())
+        return {};
+
+    bool negative_exponent = false;
+    std::string_view exponent;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            negative_exponent = text[pos] == '-';
+            ++pos;
+        }
+        exponent = text.substr(pos, digit_run(text, pos));
+        if (exponent.empty())
+            return {};
+        pos += exponent.size();
+    }
+    if (pos != text.size())
+        return {};
+
+    std::string normalised = negative ? "-" : "";
+    normalised += whole.empty() ? std::string_view("0") : whole;
+    if (!fraction.empty()) {
+        normalised += '.';
+        normalised += fraction;
+    }
+    if (!exponent.empty()) {
+        normalised += negative_exponent ? "e-" : "e";
+        normalised += exponent;
+    }
+
+    double value = 0.0;
+    const char *first = normalised.data();
+    const char *last = first + normalised.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        // Too large or too small for a double. The decimal exponent of the leading digit tells the
+        // two apart: the gap between them spans more than six hundred powers of ten.
+        long long magnitude = 0;
+        const std::size_t whole_lead = whole.find_first_not_of('0');
+        if (whole_lead != std::string_view::npos)
+            magnitude = static_cast<long long>(whole.size() - whole_lead) - 1;
+        else
+            magnitude = -static_cast<long long>(fraction.find_first_not_of('0')) - 1;
+        // The exponent's digits, saturated: beyond this no double is reached in either direction.
+        long long scale = 0;
+        for (const char c : exponent)
+            scale = std::min(scale * 10 + (c - '0'), 1'000'000'000LL);
+        magnitude += negative_exponent ? -scale : scale;
+        if (magnitude >= 0)
+            return {}; // overflow: no infinity is ever handed out
+        return {ParseStatus::Ok, negative ? -0.0 : 0.0};
+    }
+    if (error != std::errc {} || end != last)
+        return {};
+    return {ParseStatus::Ok, value};
 }
 
 } // namespace numtext

@@ -1,1 +1,280 @@
+#include "numbertext.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace numtext;
+
+namespace {
+
+struct GeneralCase
+{
+    double value;
+    int digits;
+    const char *text; // with "." as the separator
+};
+
+// Writes `text` with `separator` in place of ".".
+std::string with_separator(std::string text, const std::string &separator)
+{
+    const auto point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}
+
+const GeneralCase general_cases[] = {
+    // The examples the window and the progress display rely on.
+    {1E-5, 15, "1E-5"},
+    {1.23456789012346e17, 15, "1.23456789012346E17"},
+    {0.0001, 15, "0.0001"},
+    {-2.25, 15, "-2.25"},
+    {123.5, 15, "123.5"},
+    {static_cast<double>(100.0f / 3.0f), 15, "33.3333320617676"},
+    {static_cast<double>(0.6f), 4, "0.6"},
+    {static_cast<double>(0.01f), 4, "0.01"},
+    {static_cast<double>(0.29f), 15, "0.28999999165535"},
+    {0.001 * 1200, 3, "1.2"},
+    {0.001 * 33 * 1200, 3, "39.6"},
+    {1200.0 * 0.01, 3, "12"},
+    {10.24 * 0.01, 3, "0.102"},
+    {0.000001, 15, "1E-6"},
+    {-9.66, 15, "-9.66"},
+    {0.998, 15, "0.998"},
+    {3.1416, 15, "3.1416"},
+    {65.536 - -65.536, 15, "131.072"},
+    {-65.536, 15, "-65.536"},
+    {1200.0, 15, "1200"},
+    // Zero, and the sign of zero is never shown.
+    {0.0, 15, "0"},
+    {-0.0, 15, "0"},
+    {0.0, 3, "0"},
+    // The ends of plain notation.
+    {0.000123456, 4, "0.0001235"},
+    {0.00009999, 4, "9.999E-5"},
+    {0.000099999, 4, "0.0001"},
+    {9999.0, 4, "9999"},
+    {10000.0, 4, "1E4"},
+    {123456.0, 4, "1.235E5"},
+    {100.0, 3, "100"},
+    {1000.0, 3, "1E3"},
+    {1e15, 15, "1E15"},
+    {999999999999999.0, 15, "999999999999999"},
+    {-1e-300, 15, "-1E-300"},
+    {1.7976931348623157e308, 15, "1.79769313486232E308"},
+    {5e-324, 15, "4.94065645841247E-324"},
+    // Rounding that carries into the next power of ten decides the notation by the rounded value.
+    {9.99951, 4, "10"},
+    {99999.5, 4, "1E5"},
+    {0.000099999, 3, "0.0001"},
+    {-0.000099999, 3, "-0.0001"},
+    {999.5, 3, "1E3"},
+    {0.9999999999999999, 15, "1"},
+    // Correct rounding of the stored double: 9.9995 is held just below the midpoint.
+    {9.9995, 4, "9.999"},
+    {0.15, 1, "0.1"},
+    // Trailing zeros go, in both notations.
+    {1.5e20, 15, "1.5E20"},
+    {2.0e-7, 3, "2E-7"},
+    {10.5, 3, "10.5"},
+    {10.05, 3, "10.1"},
+};
+
+} // namespace
+
+TEST(NumberText, GeneralTextTable)
+{
+    for (const auto &c : general_cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "value " << std::hexfloat << c.value << " digits " << c.digits);
+        EXPECT_EQ(general_text(c.value, c.digits), c.text);
+        EXPECT_EQ(general_text(c.value, c.digits, ","), with_separator(c.text, ","));
+        // A multi-byte separator (Arabic decimal separator, two bytes in UTF-8).
+        EXPECT_EQ(general_text(c.value, c.digits, "\u066B"), with_separator(c.text, "\u066B"));
+    }
+}
+
+TEST(NumberText, GeneralTextOfValuesNoSettingHolds)
+{
+    EXPECT_EQ(general_text(std::numeric_limits<double>::infinity(), 15), "INF");
+    EXPECT_EQ(general_text(-std::numeric_limits<double>::infinity(), 15), "-INF");
+    EXPECT_EQ(general_text(std::nan(""), 15), "NAN");
+}
+
+TEST(NumberText, GeneralTextReadsBackToTheSameDouble)
+{
+    // Seventeen digits always name the double exactly; fifteen name every value typed with fifteen.
+    const double values[] = {0.1, 1.0 / 3.0, 2.3283064370807974e-10, -6.8e-10, 123456789.123, 1e-5};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        const auto parsed = parse_real(general_text(v, 17));
+        ASSERT_TRUE(parsed.ok());
+        EXPECT_EQ(parsed.value, v);
+    }
+}
+
+TEST(NumberText, IntegerText)
+{
+    EXPECT_EQ(integer_text(0), "0");
+    EXPECT_EQ(integer_text(10000), "10000");
+    EXPECT_EQ(integer_text(-1), "-1");
+    EXPECT_EQ(integer_text(INT32_MIN), "-2147483648");
+}
+
+TEST(NumberText, ParseInteger)
+{
+    struct Case
+    {
+        const char *text;
+        ParseStatus status;
+        int value;
+    };
+    const Case cases[] = {
+        {"0", ParseStatus::Ok, 0},
+        {"50", ParseStatus::Ok, 50},
+        {"+7", ParseStatus::Ok, 7},
+        {"-7", ParseStatus::Ok, -7},
+        {"007", ParseStatus::Ok, 7},
+        {"-0", ParseStatus::Ok, 0},
+        {"2147483647", ParseStatus::Ok, 2147483647},
+        {"-2147483648", ParseStatus::Ok, INT32_MIN},
+        {"00000000000000000000002147483647", ParseStatus::Ok, 2147483647},
+        {"", ParseStatus::Empty, 0},
+        {"2147483648", ParseStatus::Invalid, 0},
+        {"-2147483649", ParseStatus::Invalid, 0},
+        {"99999999999999999999999", ParseStatus::Invalid, 0},
+        {"-", ParseStatus::Invalid, 0},
+        {"+", ParseStatus::Invalid, 0},
+        {"--1", ParseStatus::Invalid, 0},
+        {"+-1", ParseStatus::Invalid, 0},
+        {" 1", ParseStatus::Invalid, 0},
+        {"1 ", ParseStatus::Invalid, 0},
+        {"1 000", ParseStatus::Invalid, 0},
+        {"1.0", ParseStatus::Invalid, 0},
+        {"1e3", ParseStatus::Invalid, 0},
+        {"0x10", ParseStatus::Invalid, 0},
+        {"abc", ParseStatus::Invalid, 0},
+        {"\xd9\xa3", ParseStatus::Invalid, 0}, // Arabic-Indic digit three
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = parse_integer(c.text);
+        EXPECT_EQ(parsed.status, c.status);
+        if (c.status == ParseStatus::Ok) {
+            EXPECT_EQ(parsed.value, c.value);
+        }
+    }
+}
+
+TEST(NumberText, ParseRealAccepts)
+{
+    struct Case
+    {
+        const char *text;
+        const char *separator;
+        double value;
+    };
+    const Case cases[] = {
+        {"0", ".", 0.0},
+        {"1", ".", 1.0},
+        {"0.6", ".", 0.6},
+        {"0,6", ",", 0.6},
+        {"0\u066B6", "\u066B", 0.6},
+        {"-2.25", ".", -2.25},
+        {"+2.25", ".", 2.25},
+        {"1.", ".", 1.0},
+        {".5", ".", 0.5},
+        {"-.5", ".", -0.5},
+        {",5", ",", 0.5},
+        {"1e3", ".", 1000.0},
+        {"1E3", ",", 1000.0},
+        {"1.5e-3", ".", 0.0015},
+        {"1,5E+3", ",", 1500.0},
+        {"1.e2", ".", 100.0},
+        {"00012.50", ".", 12.5},
+        {"1.7976931348623157e308", ".", 1.7976931348623157e308},
+        {"0e999999999999999999999", ".", 0.0},
+        {"1e-400", ".", 0.0}, // too small: zero
+        {"0.0000000001e-390", ".", 0.0},
+        {"100000000000e-400", ".", 0.0},
+        {"0.29", ".", 0.29},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " with separator " << c.separator);
+        const auto parsed = parse_real(c.text, c.separator);
+        ASSERT_EQ(parsed.status, ParseStatus::Ok);
+        EXPECT_EQ(parsed.value, c.value);
+    }
+    EXPECT_TRUE(std::signbit(parse_real("-1e-400").value));
+}
+
+TEST(NumberText, ParseRealRejects)
+{
+    struct Case
+    {
+        const char *text;
+        const char *separator;
+    };
+    const Case cases[] = {
+        {"1.5", ","},
+        {"1,5", "."},
+        {"1.5", "\u066B"},
+        {"-", "."},
+        {"+", "."},
+        {".", "."},
+        {"-.", "."},
+        {"e5", "."},
+        {".e5", "."},
+        {"1e", "."},
+        {"1e+", "."},
+        {"1e-", "."},
+        {"1e+-5", "."},
+        {"1ee5", "."},
+        {"--1", "."},
+        {"+-1", "."},
+        {"-+1", "."},
+        {" 1", "."},
+        {"1 ", "."},
+        {"1 .5", "."},
+        {"1. 5", "."},
+        {"1e 5", "."},
+        {"\t1", "."},
+        {"1\n", "."},
+        {"inf", "."},
+        {"-inf", "."},
+        {"INF", "."},
+        {"nan", "."},
+        {"NaN", "."},
+        {"infinity", "."},
+        {"0x10", "."},
+        {"0x1p3", "."},
+        {"1.5.5", "."},
+        {"1,5,5", ","},
+        {"1.5e3.2", "."},
+        {"1e400", "."},
+        {"-1e400", "."},
+        {"1.8e308", "."},
+        {"100000000000e298", "."},
+        {"1e999999999999999999999", "."},
+        {"1d5", "."},
+        {"1f", "."},
+        {"abc", "."},
+        {"1\xd9", "\u066B"}, // half of the separator
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" with separator " << c.separator);
+        EXPECT_EQ(parse_real(c.text, c.separator).status, ParseStatus::Invalid);
+    }
+    EXPECT_EQ(parse_real("").status, ParseStatus::Empty);
+    EXPECT_EQ(parse_real("", ",").status, ParseStatus::Empty);
+}
+
+TEST(NumberText, ParseRealNarrowedToSinglePrecision)
+{
+    const auto parsed = parse_real("0.29");
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(static_cast<double>(static_cast<float>(parsed.value)), 0.28999999165534973);
+}
