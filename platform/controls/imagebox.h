@@ -1,0 +1,51 @@
+#pragma once
+// An image control with a retained bitmap: a canvas the size of the control that keeps what is
+// drawn into it; the control paints itself from the canvas. Mouse down, move and up are reported
+// with the pointer's position in the canvas's pixels. While a button is held the control keeps
+// receiving the moves and the release, also outside itself; moves without a button are reported
+// too.
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace controls {
+
+class ImageBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget *parent = nullptr);
+
+    // Drawing into it shows at the next update() or repaintNow(). When the control is resized the
+    // canvas follows: what was drawn stays at the top left, new room is white.
+    QImage &canvas() { return m_canvas; }
+    const QImage &canvas() const { return m_canvas; }
+
+    // Rectangles in the canvas's pixels, edges included (QRect's left() to right(), top() to
+    // bottom()), clipped to the canvas. fillRect fills them; outlineRect draws a one-pixel black
+    // outline on its edges and fills the inside with `fill`. Both schedule a paint.
+    void fillRect(const QRect &rect, const QColor &color);
+    void outlineRect(const QRect &rect, const QColor &fill);
+
+    void repaintNow() { repaint(); }
+
+signals:
+    void mouseDown(Qt::MouseButton button, int x, int y);
+    // `held` is the set of buttons down during the move, empty for a move without one.
+    void mouseMove(Qt::MouseButtons held, int x, int y);
+    void mouseUp(Qt::MouseButton button, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_canvas;
+};
+
+} // namespace controls

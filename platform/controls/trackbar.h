@@ -1,0 +1,48 @@
+#pragma once
+// A horizontal track bar with its ticks below, with the program's change-event rule: setting the
+// position or the range from code never emits changed(); the user's moves (dragging, clicking the
+// groove, keys, wheel) do.
+
+#include <QSlider>
+#include <algorithm>
+
+namespace controls {
+
+class TrackBar : public QSlider
+{
+    Q_OBJECT
+public:
+    explicit TrackBar(QWidget *parent = nullptr);
+
+    // Clamped to the range. Emits nothing.
+    void setPosition(int position);
+    int position() const { return value(); }
+
+    // Hides QAbstractSlider::setRange; the position is clamped into the new range. Emits nothing.
+    void setRange(int min, int max);
+    void setMin(int min) { setRange(min, std::max(min, maximum())); }
+    void setMax(int max) { setRange(std::min(minimum(), max), max); }
+
+    // The step of the page keys and of a click on the groove.
+    void setPageSize(int size) { setPageStep(size); }
+    // The step of the arrow keys (1 unless set).
+    void setLineSize(int size) { setSingleStep(size); }
+    // The distance between two tick marks.
+    void setFrequency(int frequency) { setTickInterval(frequency); }
+
+signals:
+    // After every move by the user that changes the position.
+    void changed();
+
+protected:
+    // The keys go as on the platform's own track bars: Up and Page Up move toward Min, Down and
+    // Page Down toward Max, Home to Min and End to Max.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void onValueChanged();
+
+    bool m_settingFromCode = false;
+};
+
+} // namespace controls
