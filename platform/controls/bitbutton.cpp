@@ -1,1 +1,18 @@
 #include "bitbutton.h"
+
+namespace controls {
+
+BitButton::BitButton(QWidget *parent)
+    : QPushButton(parent)
+{ }
+
+BitButton::BitButton(const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{ }
+
+void BitButton::setGlyph(QStyle::StandardPixmap standard)
+{
+    setIcon(style()->standardIcon(standard, nullptr, this));
+}
+
+} // namespace controls

@@ -1,1 +1,20 @@
 #include "groupbox.h"
+
+namespace controls {
+
+GroupBox::GroupBox(QWidget *parent)
+    : QGroupBox(parent)
+{ }
+
+GroupBox::GroupBox(const QString &caption, QWidget *parent)
+    : QGroupBox(caption, parent)
+{ }
+
+void GroupBox::setFontColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+} // namespace controls

@@ -1,1 +1,99 @@
 #include "imagebox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace controls {
+
+ImageBox::ImageBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button are reported too; while a button is held Qt's implicit grab sends
+    // the moves and the release here, also from outside.
+    setMouseTracking(true);
+    fitCanvas();
+}
+
+QImage &ImageBox::canvas()
+{
+    fitCanvas();
+    return m_canvas;
+}
+
+const QImage &ImageBox::canvas() const
+{
+    fitCanvas();
+    return m_canvas;
+}
+
+void ImageBox::fillRect(const QRect &rect, const QColor &color)
+{
+    fitCanvas();
+    QPainter p(&m_canvas);
+    p.fillRect(rect, color);
+    p.end();
+    update(rect);
+}
+
+void ImageBox::outlineRect(const QRect &rect, const QColor &fill)
+{
+    fitCanvas();
+    QPainter p(&m_canvas);
+    p.fillRect(rect, Qt::black);
+    p.fillRect(rect.adjusted(1, 1, -1, -1), fill);
+    p.end();
+    update(rect);
+}
+
+void ImageBox::fitCanvas() const
+{
+    // A hidden widget gets its resize event only when it is shown; size() is current at once.
+    if (m_canvas.size() == size())
+        return;
+    QImage grown(size(), QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    if (!m_canvas.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, m_canvas);
+    }
+    m_canvas = grown;
+}
+
+void ImageBox::paintEvent(QPaintEvent *event)
+{
+    fitCanvas();
+    QPainter p(this);
+    p.drawImage(event->rect(), m_canvas, event->rect());
+}
+
+void ImageBox::resizeEvent(QResizeEvent *)
+{
+    fitCanvas();
+}
+
+void ImageBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(event->button(), at.x(), at.y());
+}
+
+void ImageBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is a press like the first.
+    mousePressEvent(event);
+}
+
+void ImageBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseMove(event->buttons(), at.x(), at.y());
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseUp(event->button(), at.x(), at.y());
+}
+
+} // namespace controls

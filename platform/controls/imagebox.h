@@ -19,8 +19,8 @@ public:
 
     // Drawing into it shows at the next update() or repaintNow(). When the control is resized the
     // canvas follows: what was drawn stays at the top left, new room is white.
-    QImage &canvas() { return m_canvas; }
-    const QImage &canvas() const { return m_canvas; }
+    QImage &canvas();
+    const QImage &canvas() const;
 
     // Rectangles in the canvas's pixels, edges included (QRect's left() to right(), top() to
     // bottom()), clipped to the canvas. fillRect fills them; outlineRect draws a one-pixel black
@@ -45,7 +45,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QImage m_canvas;
+    void fitCanvas() const;
+
+    mutable QImage m_canvas;
 };
 
 } // namespace controls

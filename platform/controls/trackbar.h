@@ -20,8 +20,10 @@ public:
 
     // Hides QAbstractSlider::setRange; the position is clamped into the new range. Emits nothing.
     void setRange(int min, int max);
-    void setMin(int min) { setRange(min, std::max(min, maximum())); }
-    void setMax(int max) { setRange(std::min(minimum(), max), max); }
+    // Hide QAbstractSlider's setters of the same kind, which would emit changed() on a clamp.
+    void setMinimum(int min) { setRange(min, std::max(min, maximum())); }
+    void setMaximum(int max) { setRange(std::min(minimum(), max), max); }
+    void setValue(int position) { setPosition(position); }
 
     // The step of the page keys and of a click on the groove.
     void setPageSize(int size) { setPageStep(size); }
