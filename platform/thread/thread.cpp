@@ -1,1 +1,382 @@
 #include "thread.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// One call into the main thread. A thread's synchronous calls reuse the slot in its State; posted
+// calls are allocated and deleted by run_pending_calls().
+struct Call
+{
+    enum class Status { idle, pending, running, done, withdrawn };
+
+    void (*fn)(void *) = nullptr;
+    void *context = nullptr;
+    void (*release)(void *) = nullptr;
+    // The caller's condition variable, woken when the call is done; null for a posted call.
+    std::condition_variable *waiter = nullptr;
+    Call *prev = nullptr;
+    Call *next = nullptr;
+    Status status = Status::idle;
+};
+
+// The OS side of one started thread. It lives in the registry, not in the object, because an
+// object freed on terminate is deleted by its own thread, and a joinable std::thread must not be.
+struct OsThread
+{
+    std::thread handle;
+    bool done = false;
+    // The object's pointer to this entry (null for objects freed on terminate); cleared when the
+    // entry is reaped, so wait() finds nothing left to join.
+    OsThread **owner_slot = nullptr;
+};
+
+struct Shared
+{
+    // Guards everything below, and every thread's stop and suspend transitions, so that beginning
+    // and withdrawing a call are decided in one place.
+    std::mutex mutex;
+    MainThreadHost *host = nullptr;
+    Call *head = nullptr;
+    Call *tail = nullptr;
+    bool in_call = false;
+    std::list<OsThread> threads;
+    std::condition_variable thread_done;
+
+    // Held while a thread deletes its own object (FreeOnTerminateGuard).
+    std::mutex free_mutex;
+};
+
+// Never destroyed: threads may still be running while static objects are torn down at exit.
+Shared &shared()
+{
+    static Shared *const instance = new Shared;
+    return *instance;
+}
+
+void append(Shared &s, Call &c)
+{
+    c.prev = s.tail;
+    c.next = nullptr;
+    if (s.tail)
+        s.tail->next = &c;
+    else
+        s.head = &c;
+    s.tail = &c;
+    c.status = Call::Status::pending;
+}
+
+void unlink(Shared &s, Call &c)
+{
+    if (c.prev)
+        c.prev->next = c.next;
+    else
+        s.head = c.next;
+    if (c.next)
+        c.next->prev = c.prev;
+    else
+        s.tail = c.prev;
+    c.prev = c.next = nullptr;
+}
+
+// Caller holds s.mutex. A call already begun is left alone: it runs to its end.
+void withdraw(Shared &s, Call &c)
+{
+    if (c.status != Call::Status::pending)
+        return;
+    unlink(s, c);
+    c.status = Call::Status::withdrawn;
+}
+
+// Caller holds s.mutex. Moves the handles of ended threads out for joining outside the lock.
+void reap_finished(Shared &s, std::vector<std::thread> &out)
+{
+    for (auto it = s.threads.begin(); it != s.threads.end();) {
+        if (!it->done) {
+            ++it;
+            continue;
+        }
+        if (it->owner_slot)
+            *it->owner_slot = nullptr;
+        out.push_back(std::move(it->handle));
+        it = s.threads.erase(it);
+    }
+}
+
+void join_all(std::vector<std::thread> &threads)
+{
+    for (auto &t : threads)
+        t.join();
+}
+
+} // namespace
+
+struct Thread::State
+{
+    Call call;
+    // Wakes the body from a pause, a sleep or the wait for its call; used with Shared::mutex.
+    std::condition_variable wake;
+    OsThread *os = nullptr; // guarded by Shared::mutex
+    bool started = false; // main thread only
+};
+
+void install_main_thread_host(MainThreadHost *host)
+{
+    auto &s = shared();
+    std::lock_guard lock(s.mutex);
+    s.host = host;
+}
+
+int run_pending_calls()
+{
+    auto &s = shared();
+    std::unique_lock lock(s.mutex);
+    // A call's nested event loop: what arrives now waits for the outer loop below, which goes on
+    // to it once the current call has returned.
+    if (s.in_call)
+        return 0;
+    int count = 0;
+    while (Call *c = s.head) {
+        unlink(s, *c);
+        c->status = Call::Status::running;
+        s.in_call = true;
+        const bool posted = c->waiter == nullptr;
+        lock.unlock();
+        c->fn(c->context);
+        if (posted) {
+            if (c->release)
+                c->release(c->context);
+            delete c;
+        }
+        lock.lock();
+        s.in_call = false;
+        ++count;
+        if (!posted) {
+            c->status = Call::Status::done;
+            // Under the lock: the caller (and an object that frees itself) cannot go on before.
+            c->waiter->notify_all();
+        }
+    }
+    return count;
+}
+
+void post_to_main_thread(void (*fn)(void *), void *context, void (*release)(void *))
+{
+    auto &s = shared();
+    std::unique_lock lock(s.mutex);
+    MainThreadHost *host = s.host;
+    if (!host) {
+        lock.unlock();
+        fn(context);
+        if (release)
+            release(context);
+        return;
+    }
+    auto *c = new Call;
+    c->fn = fn;
+    c->context = context;
+    c->release = release;
+    append(s, *c);
+    lock.unlock();
+    host->wake();
+}
+
+Thread::Thread(bool /*create_suspended*/)
+    : m_state(new State)
+{ }
+
+Thread::~Thread()
+{
+    if (!m_free_on_terminate && m_state->started) {
+        request_stop();
+        wait();
+    }
+    delete m_state;
+}
+
+void Thread::start()
+{
+    if (m_state->started)
+        return;
+    m_state->started = true;
+    auto &s = shared();
+    std::vector<std::thread> reaped;
+    {
+        std::lock_guard lock(s.mutex);
+        reap_finished(s, reaped);
+        OsThread &os = s.threads.emplace_back();
+        if (!m_free_on_terminate) {
+            os.owner_slot = &m_state->os;
+            m_state->os = &os;
+        }
+        try {
+            // From here on an object freed on terminate may be deleted at any moment: only the
+            // registry entry is touched below.
+            os.handle = std::thread(&Thread::thread_main, this, &os);
+        } catch (...) {
+            m_state->os = nullptr;
+            m_state->started = false;
+            s.threads.pop_back();
+            throw;
+        }
+    }
+    join_all(reaped);
+}
+
+void Thread::thread_main(Thread *self, void *os_thread)
+{
+    auto *os = static_cast<OsThread *>(os_thread);
+    self->execute();
+    self->on_terminate();
+    if (self->m_free_on_terminate) {
+        std::lock_guard guard(shared().free_mutex);
+        delete self;
+    } else {
+        self->m_finished.store(true, std::memory_order_release);
+    }
+    // The object may be gone now; only the registry entry is left to touch.
+    auto &s = shared();
+    std::lock_guard lock(s.mutex);
+    os->done = true;
+    s.thread_done.notify_all();
+}
+
+void Thread::request_stop() noexcept
+{
+    auto &s = shared();
+    std::lock_guard lock(s.mutex);
+    m_stop.store(true, std::memory_order_release);
+    withdraw(s, m_state->call);
+    m_state->wake.notify_all();
+}
+
+void Thread::suspend() noexcept
+{
+    auto &s = shared();
+    std::lock_guard lock(s.mutex);
+    m_suspend.store(true, std::memory_order_release);
+    withdraw(s, m_state->call);
+    m_state->wake.notify_all();
+}
+
+void Thread::resume() noexcept
+{
+    auto &s = shared();
+    std::lock_guard lock(s.mutex);
+    if (!m_suspend.load(std::memory_order_relaxed))
+        return;
+    m_suspend.store(false, std::memory_order_release);
+    m_state->wake.notify_all();
+}
+
+void Thread::wait()
+{
+    auto &s = shared();
+    std::thread handle;
+    {
+        std::unique_lock lock(s.mutex);
+        OsThread *os = m_state->os;
+        if (!os || os->handle.get_id() == std::this_thread::get_id())
+            return;
+        s.thread_done.wait(lock, [os] { return os->done; });
+        handle = std::move(os->handle);
+        m_state->os = nullptr;
+        s.threads.remove_if([os](const OsThread &t) { return &t == os; });
+    }
+    handle.join();
+}
+
+bool Thread::wait_for_all(std::chrono::milliseconds timeout)
+{
+    auto &s = shared();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::vector<std::thread> reaped;
+    bool all_done;
+    {
+        std::unique_lock lock(s.mutex);
+        all_done = s.thread_done.wait_until(lock, deadline, [&s] {
+            return std::all_of(s.threads.begin(), s.threads.end(),
+                               [](const OsThread &t) { return t.done; });
+        });
+        reap_finished(s, reaped);
+    }
+    join_all(reaped);
+    return all_done;
+}
+
+bool Thread::pause_point()
+{
+    auto &s = shared();
+    std::unique_lock lock(s.mutex);
+    m_state->wake.wait(lock, [this] {
+        return !m_suspend.load(std::memory_order_relaxed) || m_stop.load(std::memory_order_relaxed);
+    });
+    return !m_stop.load(std::memory_order_relaxed);
+}
+
+void Thread::sleep_for(std::chrono::milliseconds duration)
+{
+    if (duration <= std::chrono::milliseconds::zero()) {
+        std::this_thread::yield();
+        return;
+    }
+    auto &s = shared();
+    std::unique_lock lock(s.mutex);
+    m_state->wake.wait_for(lock, duration,
+                           [this] { return m_stop.load(std::memory_order_relaxed); });
+}
+
+bool Thread::synchronize(void (*fn)(void *), void *context)
+{
+    auto &s = shared();
+    Call &call = m_state->call;
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        // Waiting here rather than in the queue is what keeps a suspended run from being called.
+        m_state->wake.wait(lock, [this] {
+            return !m_suspend.load(std::memory_order_relaxed)
+                || m_stop.load(std::memory_order_relaxed);
+        });
+        if (m_stop.load(std::memory_order_relaxed))
+            return false;
+        MainThreadHost *host = s.host;
+        if (!host) {
+            lock.unlock();
+            fn(context);
+            return true;
+        }
+        call.fn = fn;
+        call.context = context;
+        call.waiter = &m_state->wake;
+        append(s, call);
+        lock.unlock();
+        host->wake();
+        lock.lock();
+        m_state->wake.wait(lock, [&call] {
+            return call.status == Call::Status::done || call.status == Call::Status::withdrawn;
+        });
+        const bool done = call.status == Call::Status::done;
+        call.status = Call::Status::idle;
+        if (done)
+            return true;
+        // Withdrawn by a stop or a suspend: the head of the loop tells which.
+    }
+}
+
+FreeOnTerminateGuard::FreeOnTerminateGuard()
+{
+    shared().free_mutex.lock();
+}
+
+FreeOnTerminateGuard::~FreeOnTerminateGuard()
+{
+    shared().free_mutex.unlock();
+}
+
+} // namespace platform

@@ -9,13 +9,20 @@
 //  - a call the main thread has not begun when a stop is requested is withdrawn, never run, and
 //    synchronize() returns false;
 //  - a call not begun when a suspend is requested is withdrawn too; the caller waits at that point
-//    and the call is made again after resume() (unless a stop came meanwhile);
+//    and the call is made again after resume() (unless a stop came meanwhile). Beginning a call and
+//    withdrawing it are decided under one lock, so once suspend() or request_stop() has returned,
+//    run_pending_calls() cannot begin that thread's call;
 //  - a call already begun always runs to its end;
-//  - a call never runs inside another call, also when a call opens a nested event loop.
-// With no host installed, calls run directly on the calling thread.
+//  - a call never runs inside another call, also when a call opens a nested event loop: the calls
+//    that arrive meanwhile wait, and the outer run_pending_calls() carries them out after it.
+// With no host installed, calls run directly on the calling thread (after the same stop and
+// suspend checks), and posted calls run at once.
 //
-// Only std::thread, std::mutex, std::condition_variable and std::atomic: ThreadSanitizer sees all of
-// it. No Qt here.
+// Calls must not throw. synchronize(), pause_point() and sleep_for() allocate nothing: each thread
+// has one call slot, and waiting calls form an intrusive list under one mutex.
+//
+// Only std::thread, std::mutex, std::condition_variable and std::atomic: ThreadSanitizer sees all
+// of it. No Qt here.
 
 #include <atomic>
 #include <chrono>
@@ -28,21 +35,23 @@ class MainThreadHost
 {
 public:
     virtual ~MainThreadHost() = default;
-    // Any thread: calls are waiting; arrange for run_pending_calls() to run on the main thread soon,
-    // from its event loop. Must not block.
+    // Any thread: calls are waiting; arrange for run_pending_calls() to run on the main thread
+    // soon, from its event loop. Must not block. May be called more often than needed.
     virtual void wake() = 0;
 };
 
-// Installs (or, with nullptr, removes) the host. Main thread, while no thread runs.
+// Installs (or, with nullptr, removes) the host. Main thread, while no thread runs. Posted calls
+// still waiting stay queued for the next run_pending_calls().
 void install_main_thread_host(MainThreadHost *host);
 
-// Main thread: carries out the calls waiting now, one after another, and returns how many ran.
-// Does nothing when called from inside a call.
+// Main thread: carries out the calls waiting now and those that arrive while it works, one after
+// another, and returns how many ran. Does nothing (returns 0) when called from inside a call.
 int run_pending_calls();
 
-// Any thread: hands `fn` to the main thread without waiting for it (the run's end-of-run step).
-// It runs from run_pending_calls() like any call, and is never withdrawn. With no host it runs at
-// once on the calling thread. Owns a copy of the callable.
+// Any thread: hands fn(context) to the main thread without waiting for it (the run's end-of-run
+// step). It runs from run_pending_calls() like any call, and is never withdrawn. The call owns
+// `context`: release(context) (if not null) runs right after fn, on the same thread. With no host
+// both run at once on the calling thread.
 void post_to_main_thread(void (*fn)(void *), void *context, void (*release)(void *));
 
 class Thread
@@ -51,19 +60,25 @@ public:
     // The body begins only at start(), whatever create_suspended says: a body started from this
     // constructor would run on a half-built object. The flag is kept as the run's interface has it.
     explicit Thread(bool create_suspended);
+    // For an object not freed on terminate whose thread was started: requests a stop and waits for
+    // the thread to end. The derived part is already gone by then, so a class whose body may still
+    // be running should do the same in its own destructor (request_stop(); wait();). Must not run
+    // inside a call that this thread's body is waiting for.
     virtual ~Thread();
     Thread(const Thread &) = delete;
     Thread &operator=(const Thread &) = delete;
 
-    // Starts the body. Does nothing if already started.
+    // Main thread. Starts the body. Does nothing if already started. When free_on_terminate() is
+    // set the object may be gone as soon as this returns.
     void start();
 
     // Any thread. Withdraws a call not yet begun; wakes a pause or a sleep.
     void request_stop() noexcept;
     bool stop_requested() const noexcept { return m_stop.load(std::memory_order_acquire); }
 
-    // Any thread. suspend() takes effect at the body's next pause point; suspended() is true from
-    // the request until resume(). resume() of a thread that is not suspended does nothing.
+    // Any thread. suspend() withdraws a call not yet begun and takes effect at the body's next
+    // pause point; suspended() is true from the request until resume(). resume() of a thread that
+    // is not suspended does nothing. A stop request also ends a pause.
     void suspend() noexcept;
     void resume() noexcept;
     bool suspended() const noexcept { return m_suspend.load(std::memory_order_acquire); }
@@ -75,16 +90,19 @@ public:
     // True once the body and the end hook have returned (only for objects not freed on terminate).
     bool finished() const noexcept { return m_finished.load(std::memory_order_acquire); }
 
-    // Waits for the OS thread of this object to end. Not for objects freed on terminate.
+    // Waits for the OS thread of this object to end and joins it. Returns at once if the thread was
+    // never started or was already joined, or when called from the thread itself. Not for objects
+    // freed on terminate.
     void wait();
 
-    // Waits for every thread this class started, freed-on-terminate ones included, to end; for the
-    // program's exit and for tests. Returns false if some were still running at the deadline.
+    // Waits for every thread this class started, freed-on-terminate ones included, to end, and
+    // joins them; for the program's exit and for tests. Returns false if some were still running at
+    // the deadline (those stay registered).
     static bool wait_for_all(std::chrono::milliseconds timeout);
 
 protected:
-    virtual void on_terminate() { }  // end hook, on this thread, after the body
-    virtual void execute() = 0;      // the body
+    virtual void on_terminate() { } // end hook, on this thread, after the body
+    virtual void execute() = 0; // the body
 
     // Body side. Waits while suspended; returns false when a stop has been requested.
     bool pause_point();
@@ -93,11 +111,11 @@ protected:
     void sleep_for(std::chrono::milliseconds duration);
 
     // Body side. Runs fn(context) on the main thread and waits. Returns true when the call ran,
-    // false when it was withdrawn because of a stop request.
+    // false when it was withdrawn because of a stop request. While suspended it waits, like
+    // pause_point(), before (re)making the call.
     bool synchronize(void (*fn)(void *), void *context);
 
-    template<class F>
-    bool synchronize(F &&callable)
+    template<class F> bool synchronize(F &&callable)
     {
         using Callable = std::remove_reference_t<F>;
         return synchronize([](void *c) { (*static_cast<Callable *>(c))(); },
@@ -105,13 +123,27 @@ protected:
     }
 
 private:
-    // Implementation state is the thread helper's to choose.
     struct State;
+    static void thread_main(Thread *self, void *os_thread);
+
     State *m_state;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_suspend{false};
-    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_suspend {false};
+    std::atomic<bool> m_finished {false};
     bool m_free_on_terminate = false;
+};
+
+// While a guard exists, no thread freed on terminate deletes its object: one that gets there waits.
+// The main thread holds one while it checks that a self-freeing run still exists (for example by a
+// state the body sets before it returns) and sends it a request, so the object cannot vanish in
+// between. Hold it briefly, never while waiting for a thread to end.
+class FreeOnTerminateGuard
+{
+public:
+    FreeOnTerminateGuard();
+    ~FreeOnTerminateGuard();
+    FreeOnTerminateGuard(const FreeOnTerminateGuard &) = delete;
+    FreeOnTerminateGuard &operator=(const FreeOnTerminateGuard &) = delete;
 };
 
 } // namespace platform

@@ -1,1 +1,656 @@
+#include "thread.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using platform::run_pending_calls;
+
+namespace {
+
+// A main thread that the test drives by hand: wake() only counts, and the test itself calls
+// run_pending_calls() when it wants the calls carried out.
+class ManualHost : public platform::MainThreadHost
+{
+public:
+    void wake() override
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_wakes;
+        m_woken.notify_all();
+    }
+
+    // Waits until wake() has been called `count` times in all; false at the deadline.
+    bool wait_for_wakes(int count, std::chrono::milliseconds timeout = 10s)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_woken.wait_for(lock, timeout, [&] { return m_wakes >= count; });
+    }
+
+    int wakes()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_wakes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    int m_wakes = 0;
+};
+
+// Polls `done` until it holds or the deadline passes.
+template<class Predicate> bool eventually(Predicate done, std::chrono::milliseconds timeout = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Terminate's wait: the run must end with no event handling on this thread. If it does not, the
+// waiting calls are run so that the test can still end.
+bool ends_without_event_handling(const platform::Thread &t)
+{
+    if (eventually([&] { return t.finished(); }))
+        return true;
+    while (!t.finished())
+        run_pending_calls();
+    return false;
+}
+
+// A thread whose body the test gives; it stops and joins in its own destructor, as a derived class
+// whose body may still run should.
+class TestThread : public platform::Thread
+{
+public:
+    using Body = std::function<void(TestThread &)>;
+
+    explicit TestThread(Body body)
+        : platform::Thread(false)
+        , m_body(std::move(body))
+    { }
+    ~TestThread() override
+    {
+        if (!free_on_terminate()) {
+            request_stop();
+            wait();
+        }
+    }
+
+    using platform::Thread::pause_point;
+    using platform::Thread::sleep_for;
+    using platform::Thread::synchronize;
+
+protected:
+    void execute() override { m_body(*this); }
+
+private:
+    Body m_body;
+};
+
+class ThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { platform::install_main_thread_host(&host); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(platform::Thread::wait_for_all(10s));
+        platform::install_main_thread_host(nullptr);
+        run_pending_calls(); // nothing may be left behind for the next test
+    }
+
+    ManualHost host;
+};
+
+TEST_F(ThreadTest, CallRunsOnTheMainThreadWhileTheCallerWaits)
+{
+    std::thread::id ran_on;
+    std::atomic<bool> returned {false};
+    bool result = false;
+    TestThread t([&](TestThread &self) {
+        result = self.synchronize([&] { ran_on = std::this_thread::get_id(); });
+        returned = true;
+    });
+    t.start();
+    ASSERT_TRUE(host.wait_for_wakes(1));
+    EXPECT_FALSE(returned) << "the caller went on before the main thread ran its call";
+
+    EXPECT_EQ(run_pending_calls(), 1);
+    t.wait();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+    EXPECT_EQ(run_pending_calls(), 0);
+}
+
+// Terminate polls for the run's end without handling events: a stop must free a waiting caller.
+TEST_F(ThreadTest, StopWithdrawsACallNotYetBegun)
+{
+    int ran = 0;
+    std::atomic<int> result {-1};
+    TestThread t([&](TestThread &self) { result = self.synchronize([&] { ++ran; }); });
+    t.start();
+    ASSERT_TRUE(host.wait_for_wakes(1));
+
+    t.request_stop();
+    EXPECT_TRUE(ends_without_event_handling(t));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(run_pending_calls(), 0);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(ThreadTest, SuspendWithdrawsACallAndResumeMakesItAgain)
+{
+    int ran = 0;
+    std::atomic<bool> returned {false};
+    bool result = false;
+    TestThread t([&](TestThread &self) {
+        result = self.synchronize([&] { ++ran; });
+        returned = true;
+    });
+    t.start();
+    ASSERT_TRUE(host.wait_for_wakes(1));
+
+    // The main thread suspends and then handles its events: the call must not run.
+    t.suspend();
+    EXPECT_TRUE(t.suspended());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(run_pending_calls(), 0);
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(returned);
+
+    t.resume();
+    EXPECT_FALSE(t.suspended());
+    ASSERT_TRUE(host.wait_for_wakes(2));
+    EXPECT_EQ(run_pending_calls(), 1);
+    t.wait();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(ThreadTest, StopWhileSuspendedEndsTheWaitingCaller)
+{
+    for (bool resume_after_stop : {false, true}) {
+        SCOPED_TRACE(resume_after_stop ? "stop, then resume" : "stop only");
+        int ran = 0;
+        std::atomic<int> result {-1};
+        TestThread t([&](TestThread &self) { result = self.synchronize([&] { ++ran; }); });
+        const int wakes = host.wakes();
+        t.start();
+        ASSERT_TRUE(host.wait_for_wakes(wakes + 1));
+        t.suspend();
+        t.request_stop();
+        if (resume_after_stop)
+            t.resume();
+        EXPECT_TRUE(ends_without_event_handling(t));
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(run_pending_calls(), 0);
+        EXPECT_EQ(ran, 0);
+    }
+}
+
+TEST_F(ThreadTest, PausePointWaitsWhileSuspended)
+{
+    struct Case
+    {
+        const char *name;
+        bool stop; // end the pause by a stop rather than a resume
+    };
+    for (const Case &c : {Case {"resume", false}, Case {"stop", true}}) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> entered {false};
+        std::atomic<int> result {-1};
+        TestThread t([&](TestThread &self) {
+            entered = true;
+            result = self.pause_point();
+        });
+        t.suspend(); // before the start: the first pause point already waits
+        t.start();
+        ASSERT_TRUE(eventually([&] { return entered.load(); }));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(result, -1) << "pause_point returned while suspended";
+
+        if (c.stop)
+            t.request_stop();
+        else
+            t.resume();
+        t.wait();
+        EXPECT_EQ(result, c.stop ? 0 : 1);
+    }
+}
+
+TEST_F(ThreadTest, ACallBegunRunsToItsEnd)
+{
+    bool reached_end = false;
+    bool first = false;
+    std::atomic<int> second {-1};
+    TestThread t([&](TestThread &self) {
+        first = self.synchronize([&] {
+            self.suspend();
+            self.request_stop();
+            reached_end = true;
+        });
+        second = self.synchronize([] { ADD_FAILURE() << "a call was made after the stop"; });
+    });
+    t.start();
+    ASSERT_TRUE(host.wait_for_wakes(1));
+    EXPECT_EQ(run_pending_calls(), 1);
+    t.wait();
+    EXPECT_TRUE(reached_end);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(host.wakes(), 1) << "the second call was queued";
+    EXPECT_EQ(run_pending_calls(), 0);
+}
+
+// A call that opens a nested event loop (a modal message box): the nested loop must not run the
+// other thread's call, and that call must not be lost either.
+TEST_F(ThreadTest, NestedEventLoopInsideACallRunsNoOtherCall)
+{
+    std::vector<std::string> order; // written on this thread only
+    int nested = -1;
+    bool a_result = false, b_result = false;
+    TestThread b(
+        [&](TestThread &self) { b_result = self.synchronize([&] { order.push_back("b"); }); });
+    TestThread a([&](TestThread &self) {
+        a_result = self.synchronize([&] {
+            order.push_back("a begins");
+            b.start();
+            EXPECT_TRUE(host.wait_for_wakes(2));
+            nested = run_pending_calls();
+            order.push_back("a ends");
+        });
+    });
+    a.start();
+    ASSERT_TRUE(host.wait_for_wakes(1));
+
+    EXPECT_EQ(run_pending_calls(), 2);
+    a.wait();
+    b.wait();
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(order, (std::vector<std::string> {"a begins", "a ends", "b"}));
+    EXPECT_TRUE(a_result);
+    EXPECT_TRUE(b_result);
+}
+
+struct PostLog
+{
+    std::thread::id fn_on;
+    std::vector<std::string> events;
+};
+
+void post_logged(PostLog *log)
+{
+    platform::post_to_main_thread(
+        [](void *c) {
+            auto *l = static_cast<PostLog *>(c);
+            l->fn_on = std::this_thread::get_id();
+            l->events.push_back("fn");
+        },
+        log, [](void *c) { static_cast<PostLog *>(c)->events.push_back("release"); });
+}
+
+TEST_F(ThreadTest, PostedCallRunsOnceOnTheMainThreadAndIsNeverWithdrawn)
+{
+    PostLog log;
+    TestThread t([&](TestThread &self) {
+        post_logged(&log);
+        self.request_stop(); // a stop does not withdraw what was posted
+    });
+    t.start();
+    t.wait();
+    EXPECT_TRUE(log.events.empty()) << "the posted call did not wait for the main thread";
+
+    EXPECT_EQ(run_pending_calls(), 1);
+    EXPECT_EQ(log.fn_on, std::this_thread::get_id());
+    EXPECT_EQ(log.events, (std::vector<std::string> {"fn", "release"}));
+    EXPECT_EQ(run_pending_calls(), 0);
+}
+
+TEST(ThreadWithoutHost, CallsRunDirectlyOnTheCallingThread)
+{
+    std::thread::id body_on, call_on;
+    PostLog log;
+    bool result = false;
+    std::atomic<int> after_stop {-1};
+    TestThread t([&](TestThread &self) {
+        body_on = std::this_thread::get_id();
+        result = self.synchronize([&] { call_on = std::this_thread::get_id(); });
+        post_logged(&log);
+        self.request_stop();
+        after_stop = self.synchronize([] { ADD_FAILURE() << "a call was made after the stop"; });
+    });
+    t.start();
+    t.wait();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(call_on, body_on);
+    EXPECT_EQ(log.fn_on, body_on);
+    EXPECT_EQ(log.events, (std::vector<std::string> {"fn", "release"}));
+    EXPECT_EQ(after_stop, 0);
+    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
+}
+
+// Counts how often the hook and the destructor ran, in that order, for objects freed on terminate.
+class FreedThread : public platform::Thread
+{
+public:
+    FreedThread(std::atomic<int> *hooks, std::atomic<int> *destroyed, int sleep_ms)
+        : platform::Thread(false)
+        , m_hooks(hooks)
+        , m_destroyed(destroyed)
+        , m_sleep_ms(sleep_ms)
+    {
+        set_free_on_terminate(true);
+    }
+    ~FreedThread() override
+    {
+        EXPECT_TRUE(m_hook_ran);
+        ++*m_destroyed;
+    }
+
+protected:
+    void execute() override { sleep_for(std::chrono::milliseconds(m_sleep_ms)); }
+    void on_terminate() override
+    {
+        m_hook_ran = true;
+        ++*m_hooks;
+    }
+
+private:
+    std::atomic<int> *m_hooks;
+    std::atomic<int> *m_destroyed;
+    int m_sleep_ms;
+    bool m_hook_ran = false;
+};
+
+TEST(ThreadLifetime, FreeOnTerminateDeletesTheObjectAfterTheHook)
+{
+    std::atomic<int> hooks {0}, destroyed {0};
+    constexpr int count = 24;
+    for (int i = 0; i < count; ++i) {
+        // Bodies of 0 ms end while start() is still returning; start() must not touch the object.
+        auto *t = new FreedThread(&hooks, &destroyed, i % 3);
+        t->start();
+    }
+    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
+    EXPECT_EQ(hooks, count);
+    EXPECT_EQ(destroyed, count);
+}
+
+TEST(ThreadLifetime, GuardHoldsBackTheSelfDeletion)
+{
+    std::atomic<int> hooks {0}, destroyed {0};
+    {
+        platform::FreeOnTerminateGuard guard;
+        (new FreedThread(&hooks, &destroyed, 0))->start();
+        ASSERT_TRUE(eventually([&] { return hooks.load() == 1; }));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
+    EXPECT_EQ(destroyed, 1);
+}
+
+// A derived class that leaves the stop and the join to the base destructor. Its body keeps what it
+// needs in locals, since the derived part is gone while the body finishes.
+class BareThread : public platform::Thread
+{
+public:
+    BareThread(std::atomic<bool> *started, std::atomic<bool> *ended)
+        : platform::Thread(false)
+        , m_started(started)
+        , m_ended(ended)
+    { }
+
+protected:
+    void execute() override
+    {
+        std::atomic<bool> *ended = m_ended;
+        m_started->store(true);
+        while (pause_point())
+            sleep_for(1ms);
+        ended->store(true);
+    }
+
+private:
+    std::atomic<bool> *m_started;
+    std::atomic<bool> *m_ended;
+};
+
+TEST(ThreadLifetime, DestructorStopsAndJoinsARunningThread)
+{
+    std::atomic<bool> started {false}, ended {false};
+    auto *t = new BareThread(&started, &ended);
+    t->start();
+    ASSERT_TRUE(eventually([&] { return started.load(); }));
+    delete t;
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
+}
+
+TEST(ThreadSleep, SleepWakesOnStop)
+{
+    std::atomic<bool> entered {false};
+    TestThread t([&](TestThread &self) {
+        entered = true;
+        self.sleep_for(30s);
+    });
+    t.start();
+    ASSERT_TRUE(eventually([&] { return entered.load(); }));
+    t.request_stop();
+    EXPECT_TRUE(eventually([&] { return t.finished(); }, 10s));
+}
+
+TEST(ThreadSleep, SleepLastsItsTimeAndZeroOnlyYields)
+{
+    std::chrono::steady_clock::duration slept {}, yielded {};
+    TestThread t([&](TestThread &self) {
+        auto t0 = std::chrono::steady_clock::now();
+        self.sleep_for(20ms);
+        auto t1 = std::chrono::steady_clock::now();
+        self.sleep_for(0ms);
+        yielded = std::chrono::steady_clock::now() - t1;
+        slept = t1 - t0;
+    });
+    t.start();
+    t.wait();
+    EXPECT_GE(slept, 20ms);
+    EXPECT_LT(yielded, 5s); // a bound against hanging, not a speed test
+}
+
+// Many runs whose bodies make calls in a loop, while the main thread suspends, resumes and stops
+// them at random moments, also from inside their calls. Half of them free themselves.
+class StressThread;
+
+struct RunRecord
+{
+    // body side
+    std::atomic<int> made {0};
+    std::atomic<int> returned_true {0};
+    std::atomic<int> returned_false {0};
+    std::atomic<bool> stop_seen {false};
+    std::atomic<bool> body_ended {false};
+    // main side
+    StressThread *thread = nullptr;
+    bool freed = false;
+    int carried_out = 0;
+    bool stop_sent = false;
+    bool suspend_sent = false;
+    int age = 0;
+    int stop_age = 0;
+    bool done = false;
+};
+
+std::atomic<int> stress_destroyed {0};
+
+class StressThread : public platform::Thread
+{
+public:
+    StressThread(RunRecord *record, std::mt19937 *main_rng)
+        : platform::Thread(false)
+        , m_record(record)
+        , m_main_rng(main_rng)
+    { }
+    ~StressThread() override
+    {
+        if (!free_on_terminate()) {
+            request_stop();
+            wait();
+        }
+        ++stress_destroyed;
+    }
+
+protected:
+    void execute() override
+    {
+        RunRecord &r = *m_record;
+        int n = 0;
+        while (pause_point()) {
+            ++r.made;
+            if (!synchronize([this] { on_main_thread(); })) {
+                ++r.returned_false;
+                break;
+            }
+            ++r.returned_true;
+            if (++n % 4 == 0)
+                sleep_for(0ms);
+        }
+        r.stop_seen = true;
+        r.body_ended = true;
+    }
+
+private:
+    void on_main_thread()
+    {
+        RunRecord &r = *m_record;
+        EXPECT_FALSE(r.stop_seen) << "a call ran after the body saw the stop";
+        EXPECT_FALSE(r.stop_sent) << "a call began after a stop";
+        EXPECT_FALSE(suspended()) << "a call began while suspended";
+        ++r.carried_out;
+        // A call already begun runs to its end, whatever it asks for.
+        switch ((*m_main_rng)() % 40) {
+        case 0:
+            r.stop_sent = true;
+            request_stop();
+            break;
+        case 1:
+            r.suspend_sent = true;
+            suspend();
+            break;
+        default:
+            break;
+        }
+    }
+
+    RunRecord *m_record;
+    std::mt19937 *m_main_rng;
+};
+
+TEST_F(ThreadTest, StressStopsAndSuspendsAtRandomMoments)
+{
+    constexpr unsigned seed = 20240611;
+    constexpr int total = 200;
+    constexpr int concurrent = 4;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    stress_destroyed = 0;
+
+    std::vector<std::unique_ptr<RunRecord>> records;
+    std::vector<RunRecord *> active;
+    int seen_wakes = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+
+    while (records.size() < total || !active.empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "runs did not end";
+        while (active.size() < concurrent && records.size() < total) {
+            auto &r = records.emplace_back(std::make_unique<RunRecord>());
+            r->freed = rng() % 2 == 0;
+            r->stop_age = static_cast<int>(rng() % 100);
+            r->thread = new StressThread(r.get(), &rng);
+            r->thread->set_free_on_terminate(r->freed);
+            if (rng() % 8 == 0) {
+                r->suspend_sent = true;
+                r->thread->suspend();
+            }
+            r->thread->start();
+            active.push_back(r.get());
+        }
+
+        // Requests come before or after the main thread handles its calls, so that they meet
+        // calls both waiting and not yet made.
+        host.wait_for_wakes(seen_wakes + 1, 1ms);
+        seen_wakes = host.wakes();
+        const bool requests_first = rng() % 2 == 0;
+        if (!requests_first)
+            run_pending_calls();
+
+        for (RunRecord *r : active) {
+            // A self-freeing run exists while its body has not ended; the guard keeps it so.
+            std::unique_ptr<platform::FreeOnTerminateGuard> guard;
+            if (r->freed)
+                guard = std::make_unique<platform::FreeOnTerminateGuard>();
+            if (r->body_ended) {
+                if (!r->freed) {
+                    r->thread->wait();
+                    EXPECT_TRUE(r->thread->finished());
+                    delete r->thread;
+                }
+                r->done = true;
+                continue;
+            }
+            ++r->age;
+            const unsigned action = rng() % 40;
+            if (r->age >= r->stop_age || action == 0) {
+                if (!r->stop_sent) {
+                    r->stop_sent = true;
+                    r->thread->request_stop();
+                } else if (action == 1) {
+                    r->thread->resume();
+                }
+            } else if (action < 3) {
+                r->suspend_sent = true;
+                r->thread->suspend();
+            } else if (action < 6) {
+                r->thread->resume();
+            }
+        }
+        std::erase_if(active, [](RunRecord *r) { return r->done; });
+        if (requests_first)
+            run_pending_calls();
+    }
+
+    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
+    EXPECT_EQ(stress_destroyed, total);
+    int carried = 0, withdrawn = 0;
+    for (const auto &r : records) {
+        EXPECT_EQ(r->made, r->returned_true + r->returned_false);
+        EXPECT_EQ(r->carried_out, r->returned_true) << "a call not carried out exactly once";
+        EXPECT_LE(r->returned_false, 1);
+        if (r->returned_false > 0) {
+            EXPECT_TRUE(r->stop_sent) << "a call withdrawn without a stop";
+        }
+        carried += r->carried_out;
+        withdrawn += r->returned_false;
+    }
+    // The mix must have exercised both outcomes.
+    EXPECT_GT(carried, total);
+    EXPECT_GT(withdrawn, 0);
+    std::printf("carried %d withdrawn %d\n", carried, withdrawn);
+}
+
+} // namespace
