@@ -118,7 +118,7 @@ void Bench_Env::evolve()
     while (run_generation()) { }
 }
 
-bool Bench_Env::notify(void (RunObserver::*show)(Bench_Env &))
+bool Bench_Env::notify(Notification which)
 {
     if (stop_requested())
         return false;
@@ -126,7 +126,19 @@ bool Bench_Env::notify(void (RunObserver::*show)(Bench_Env &))
         return false;
     if (!m_observer)
         return true;
-    return synchronize([this, show] { (m_observer->*show)(*this); });
+    return synchronize([this, which] {
+        switch (which) {
+        case Notification::Best:
+            m_observer->show_best(*this);
+            break;
+        case Notification::Timing:
+            m_observer->show_timing(*this);
+            break;
+        case Notification::Generation:
+            m_observer->show_generation(*this);
+            break;
+        }
+    });
 }
 
 bool Bench_Env::run_generation()
@@ -166,7 +178,7 @@ bool Bench_Env::run_generation()
     if (gen_best.fitness < best_value) {
         best_value = gen_best.fitness;
         best_chromosome = gen_best;
-        if (!notify(&RunObserver::show_best))
+        if (!notify(Notification::Best))
             return false;
     }
 
@@ -182,11 +194,11 @@ bool Bench_Env::run_generation()
         // A clock set back gives no positive elapsed time; the previous speed stays.
         if (elapsed > 0)
             speed = static_cast<float>(static_cast<long double>(generation) / elapsed);
-        if (!notify(&RunObserver::show_timing))
+        if (!notify(Notification::Timing))
             return false;
     }
 
-    if (!notify(&RunObserver::show_generation))
+    if (!notify(Notification::Generation))
         return false;
 
     apply_operators();

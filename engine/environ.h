@@ -134,7 +134,8 @@ private:
     void release();
     // The guard before every notification: false (leave the loop) when a stop has been requested,
     // at the pause point or while the call was waiting for the main thread.
-    bool notify(void (RunObserver::*show)(Bench_Env &));
+    enum class Notification { Best, Timing, Generation };
+    bool notify(Notification which);
 
     // The frame every selection scheme shares (selection.cpp).
     void select(Preservation rule, Sampling sampling);
