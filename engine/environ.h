@@ -41,6 +41,8 @@ public:
 
     // Builds gen_best, gen_worst and best_chromosome with define.codon_no genes each.
     Bench_Env(bool create_suspended, RunObserver *observer);
+    // A body still running is stopped and waited for (except on the run's own thread, when it
+    // frees itself); then the population, select_prob and the pool are released.
     ~Bench_Env() override;
 
     // The seed of the run's random source; without one the body seeds from the time in seconds.
@@ -132,9 +134,9 @@ private:
     void allocate();
     // Frees what allocate() took; safe to call twice.
     void release();
+    enum class Notification { Best, Timing, Generation };
     // The guard before every notification: false (leave the loop) when a stop has been requested,
     // at the pause point or while the call was waiting for the main thread.
-    enum class Notification { Best, Timing, Generation };
     bool notify(Notification which);
 
     // The frame every selection scheme shares (selection.cpp).
