@@ -49,7 +49,7 @@ private:
 
 // Runs the event loop as the program does (QTest's waits sleep between their rounds) until `done`
 // holds or the time is up; returns `done`.
-bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = 30s)
+bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = 20s)
 {
     QEventLoop loop;
     QTimer poll;
