@@ -195,6 +195,7 @@ Thread::~Thread()
 {
     if (!m_free_on_terminate && m_state->started) {
         request_stop();
+        resume();
         wait();
     }
     delete m_state;
@@ -281,10 +282,13 @@ void Thread::wait()
     std::thread handle;
     {
         std::unique_lock lock(s.mutex);
-        OsThread *os = m_state->os;
-        if (!os || os->handle.get_id() == std::this_thread::get_id())
+        if (!m_state->os || m_state->os->handle.get_id() == std::this_thread::get_id())
             return;
-        s.thread_done.wait(lock, [os] { return os->done; });
+        // Read the entry anew after every wake: wait_for_all() or another wait() may reap it.
+        s.thread_done.wait(lock, [this] { return !m_state->os || m_state->os->done; });
+        OsThread *os = m_state->os;
+        if (!os)
+            return; // joined by someone else
         handle = std::move(os->handle);
         m_state->os = nullptr;
         s.threads.remove_if([os](const OsThread &t) { return &t == os; });
@@ -314,9 +318,7 @@ bool Thread::pause_point()
 {
     auto &s = shared();
     std::unique_lock lock(s.mutex);
-    m_state->wake.wait(lock, [this] {
-        return !m_suspend.load(std::memory_order_relaxed) || m_stop.load(std::memory_order_relaxed);
-    });
+    m_state->wake.wait(lock, [this] { return !m_suspend.load(std::memory_order_relaxed); });
     return !m_stop.load(std::memory_order_relaxed);
 }
 
@@ -339,10 +341,7 @@ bool Thread::synchronize(void (*fn)(void *), void *context)
     std::unique_lock lock(s.mutex);
     for (;;) {
         // Waiting here rather than in the queue is what keeps a suspended run from being called.
-        m_state->wake.wait(lock, [this] {
-            return !m_suspend.load(std::memory_order_relaxed)
-                || m_stop.load(std::memory_order_relaxed);
-        });
+        m_state->wake.wait(lock, [this] { return !m_suspend.load(std::memory_order_relaxed); });
         if (m_stop.load(std::memory_order_relaxed))
             return false;
         MainThreadHost *host = s.host;

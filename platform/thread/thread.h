@@ -9,9 +9,10 @@
 //  - a call the main thread has not begun when a stop is requested is withdrawn, never run, and
 //    synchronize() returns false;
 //  - a call not begun when a suspend is requested is withdrawn too; the caller waits at that point
-//    and the call is made again after resume() (unless a stop came meanwhile). Beginning a call and
-//    withdrawing it are decided under one lock, so once suspend() or request_stop() has returned,
-//    run_pending_calls() cannot begin that thread's call;
+//    and the call is made again after resume(), unless a stop came meanwhile (a stop does not end
+//    the wait; the resume that follows it does, and the call then returns false). Beginning a call
+//    and withdrawing it are decided under one lock, so once suspend() or request_stop() has
+//    returned, run_pending_calls() cannot begin that thread's call;
 //  - a call already begun always runs to its end;
 //  - a call never runs inside another call, also when a call opens a nested event loop: the calls
 //    that arrive meanwhile wait, and the outer run_pending_calls() carries them out after it.
@@ -60,10 +61,10 @@ public:
     // The body begins only at start(), whatever create_suspended says: a body started from this
     // constructor would run on a half-built object. The flag is kept as the run's interface has it.
     explicit Thread(bool create_suspended);
-    // For an object not freed on terminate whose thread was started: requests a stop and waits for
-    // the thread to end. The derived part is already gone by then, so a class whose body may still
-    // be running should do the same in its own destructor (request_stop(); wait();). Must not run
-    // inside a call that this thread's body is waiting for.
+    // For an object not freed on terminate whose thread was started: requests a stop, resumes it,
+    // and waits for the thread to end. The derived part is already gone by then, so a class whose
+    // body may still be running should do the same in its own destructor (request_stop(); resume();
+    // wait();). Must not run inside a call that this thread's body is waiting for.
     virtual ~Thread();
     Thread(const Thread &) = delete;
     Thread &operator=(const Thread &) = delete;
@@ -72,13 +73,15 @@ public:
     // set the object may be gone as soon as this returns.
     void start();
 
-    // Any thread. Withdraws a call not yet begun; wakes a pause or a sleep.
+    // Any thread. Withdraws a call not yet begun and ends a sleep. It does not end a pause: a
+    // suspended thread sees the stop only once resumed, so the object of a run that frees itself
+    // is still there for the resume() that follows the stop.
     void request_stop() noexcept;
     bool stop_requested() const noexcept { return m_stop.load(std::memory_order_acquire); }
 
     // Any thread. suspend() withdraws a call not yet begun and takes effect at the body's next
     // pause point; suspended() is true from the request until resume(). resume() of a thread that
-    // is not suspended does nothing. A stop request also ends a pause.
+    // is not suspended does nothing.
     void suspend() noexcept;
     void resume() noexcept;
     bool suspended() const noexcept { return m_suspend.load(std::memory_order_acquire); }
@@ -104,7 +107,8 @@ protected:
     virtual void on_terminate() { } // end hook, on this thread, after the body
     virtual void execute() = 0; // the body
 
-    // Body side. Waits while suspended; returns false when a stop has been requested.
+    // Body side. Waits while suspended (also when a stop came meanwhile); then returns false when a
+    // stop has been requested.
     bool pause_point();
 
     // Body side. Sleeps, waking early on a stop request. 0 yields the rest of the time slice.

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -87,6 +86,7 @@ public:
     {
         if (!free_on_terminate()) {
             request_stop();
+            resume();
             wait();
         }
     }
@@ -183,54 +183,59 @@ TEST_F(ThreadTest, SuspendWithdrawsACallAndResumeMakesItAgain)
     EXPECT_EQ(ran, 1);
 }
 
-TEST_F(ThreadTest, StopWhileSuspendedEndsTheWaitingCaller)
-{
-    for (bool resume_after_stop : {false, true}) {
-        SCOPED_TRACE(resume_after_stop ? "stop, then resume" : "stop only");
-        int ran = 0;
-        std::atomic<int> result {-1};
-        TestThread t([&](TestThread &self) { result = self.synchronize([&] { ++ran; }); });
-        const int wakes = host.wakes();
-        t.start();
-        ASSERT_TRUE(host.wait_for_wakes(wakes + 1));
-        t.suspend();
-        t.request_stop();
-        if (resume_after_stop)
-            t.resume();
-        EXPECT_TRUE(ends_without_event_handling(t));
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(run_pending_calls(), 0);
-        EXPECT_EQ(ran, 0);
-    }
-}
-
 TEST_F(ThreadTest, PausePointWaitsWhileSuspended)
 {
-    struct Case
-    {
-        const char *name;
-        bool stop; // end the pause by a stop rather than a resume
-    };
-    for (const Case &c : {Case {"resume", false}, Case {"stop", true}}) {
-        SCOPED_TRACE(c.name);
+    std::atomic<bool> entered {false};
+    std::atomic<int> result {-1};
+    TestThread t([&](TestThread &self) {
+        entered = true;
+        result = self.pause_point();
+    });
+    t.suspend(); // before the start: the first pause point already waits
+    t.start();
+    ASSERT_TRUE(eventually([&] { return entered.load(); }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(result, -1) << "pause_point returned while suspended";
+
+    t.resume();
+    t.wait();
+    EXPECT_EQ(result, 1);
+}
+
+// A stop made while paused takes effect at the resume that follows it: until then the object of a
+// run that frees itself must stay, since the window resumes it after the stop.
+TEST_F(ThreadTest, StopWhileSuspendedTakesEffectAtResume)
+{
+    for (bool in_call : {false, true}) {
+        SCOPED_TRACE(in_call ? "suspended with a call waiting" : "suspended at a pause point");
+        int ran = 0;
         std::atomic<bool> entered {false};
         std::atomic<int> result {-1};
         TestThread t([&](TestThread &self) {
             entered = true;
-            result = self.pause_point();
+            result = in_call ? self.synchronize([&] { ++ran; }) : self.pause_point();
         });
-        t.suspend(); // before the start: the first pause point already waits
+        const int wakes = host.wakes();
+        if (!in_call)
+            t.suspend();
         t.start();
+        if (in_call) {
+            ASSERT_TRUE(host.wait_for_wakes(wakes + 1));
+            t.suspend();
+        }
         ASSERT_TRUE(eventually([&] { return entered.load(); }));
-        std::this_thread::sleep_for(20ms);
-        EXPECT_EQ(result, -1) << "pause_point returned while suspended";
 
-        if (c.stop)
-            t.request_stop();
-        else
-            t.resume();
-        t.wait();
-        EXPECT_EQ(result, c.stop ? 0 : 1);
+        t.request_stop();
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(run_pending_calls(), 0);
+        EXPECT_EQ(result, -1) << "the stop ended the pause before the resume";
+        EXPECT_FALSE(t.finished());
+
+        t.resume();
+        EXPECT_TRUE(ends_without_event_handling(t));
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(run_pending_calls(), 0);
+        EXPECT_EQ(ran, 0);
     }
 }
 
@@ -250,7 +255,8 @@ TEST_F(ThreadTest, ACallBegunRunsToItsEnd)
     t.start();
     ASSERT_TRUE(host.wait_for_wakes(1));
     EXPECT_EQ(run_pending_calls(), 1);
-    t.wait();
+    t.resume();
+    EXPECT_TRUE(ends_without_event_handling(t));
     EXPECT_TRUE(reached_end);
     EXPECT_TRUE(first);
     EXPECT_EQ(second, 0);
@@ -336,13 +342,14 @@ TEST(ThreadWithoutHost, CallsRunDirectlyOnTheCallingThread)
         after_stop = self.synchronize([] { ADD_FAILURE() << "a call was made after the stop"; });
     });
     t.start();
-    t.wait();
+    // Joined here rather than by t.wait(): the registry lets go of t, whose destructor then finds
+    // nothing left to join.
+    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
     EXPECT_TRUE(result);
     EXPECT_EQ(call_on, body_on);
     EXPECT_EQ(log.fn_on, body_on);
     EXPECT_EQ(log.events, (std::vector<std::string> {"fn", "release"}));
     EXPECT_EQ(after_stop, 0);
-    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
 }
 
 // Counts how often the hook and the destructor ran, in that order, for objects freed on terminate.
@@ -434,12 +441,17 @@ private:
 
 TEST(ThreadLifetime, DestructorStopsAndJoinsARunningThread)
 {
-    std::atomic<bool> started {false}, ended {false};
-    auto *t = new BareThread(&started, &ended);
-    t->start();
-    ASSERT_TRUE(eventually([&] { return started.load(); }));
-    delete t;
-    EXPECT_TRUE(ended);
+    for (bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "suspended" : "running");
+        std::atomic<bool> started {false}, ended {false};
+        auto *t = new BareThread(&started, &ended);
+        t->start();
+        ASSERT_TRUE(eventually([&] { return started.load(); }));
+        if (suspended)
+            t->suspend();
+        delete t;
+        EXPECT_TRUE(ended);
+    }
     EXPECT_TRUE(platform::Thread::wait_for_all(10s));
 }
 
@@ -510,6 +522,7 @@ public:
     {
         if (!free_on_terminate()) {
             request_stop();
+            resume();
             wait();
         }
         ++stress_destroyed;
@@ -619,8 +632,8 @@ TEST_F(ThreadTest, StressStopsAndSuspendsAtRandomMoments)
                 if (!r->stop_sent) {
                     r->stop_sent = true;
                     r->thread->request_stop();
-                } else if (action == 1) {
-                    r->thread->resume();
+                } else if (action % 4 == 0) {
+                    r->thread->resume(); // a paused run sees the stop once resumed
                 }
             } else if (action < 3) {
                 r->suspend_sent = true;
@@ -650,7 +663,6 @@ TEST_F(ThreadTest, StressStopsAndSuspendsAtRandomMoments)
     // The mix must have exercised both outcomes.
     EXPECT_GT(carried, total);
     EXPECT_GT(withdrawn, 0);
-    std::printf("carried %d withdrawn %d\n", carried, withdrawn);
 }
 
 } // namespace
