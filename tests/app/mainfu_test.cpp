@@ -118,7 +118,10 @@ void MainFuTest::startState()
 {
     TMainForm &f = *m_form;
     QCOMPARE(f.windowTitle(), QStringLiteral("Varnelo"));
-    QVERIFY(!f.windowIcon().isNull());
+    // The icon is drawn from its SVG (Qt's SVG icon engine must be installed).
+    const QImage icon = f.windowIcon().pixmap(QSize(32, 32)).toImage();
+    QVERIFY(!icon.isNull());
+    QVERIFY(qAlpha(icon.pixel(16, 16)) > 0);
     QCOMPARE(f.size(), QSize(697, 500));
 
     QCOMPARE(f.CBFunction->text(), QStringLiteral("The Uniary function"));

@@ -93,29 +93,34 @@ void RunStressTest::trainSuspendResumeTerminate()
         QString wrong = stateMismatch(f, Shown::Running);
         QVERIFY2(wrong.isEmpty(), qPrintable(where + ": after Train: " + wrong));
 
+        Shown expected = Shown::Running;
         for (int steps = 1 + below(4); steps > 0; --steps) {
+            QString step;
             switch (below(3)) {
             case 0:
+                step = QStringLiteral("events");
                 spin(below(15));
                 break;
             case 1:
+                step = QStringLiteral("Suspend");
                 if (f.BSuspend->isEnabled()) {
                     f.BSuspend->click();
-                    if (!shortRun) {
-                        wrong = stateMismatch(f, Shown::Suspended);
-                        QVERIFY2(wrong.isEmpty(), qPrintable(where + ": after Suspend: " + wrong));
-                    }
+                    expected = Shown::Suspended;
                 }
                 break;
             default:
+                step = QStringLiteral("Resume");
                 if (f.BResume->isEnabled()) {
                     f.BResume->click();
-                    if (!shortRun) {
-                        wrong = stateMismatch(f, Shown::Running);
-                        QVERIFY2(wrong.isEmpty(), qPrintable(where + ": after Resume: " + wrong));
-                    }
+                    expected = Shown::Running;
                 }
                 break;
+            }
+            // A long run can only be where the buttons put it, whatever the event loop carries
+            // out meanwhile (the end of the previous run among it).
+            if (!shortRun) {
+                wrong = stateMismatch(f, expected);
+                QVERIFY2(wrong.isEmpty(), qPrintable(where + ": after " + step + ": " + wrong));
             }
         }
 
@@ -130,10 +135,13 @@ void RunStressTest::trainSuspendResumeTerminate()
         }
         wrong = stateMismatch(f, Shown::Idle);
         QVERIFY2(wrong.isEmpty(), qPrintable(where + ": after the end: " + wrong));
-        // The end-of-run step may still be queued; carried out, it leaves the window idle.
-        spin(below(3));
-        wrong = stateMismatch(f, Shown::Idle);
-        QVERIFY2(wrong.isEmpty(), qPrintable(where + ": after the queued end: " + wrong));
+        // The end-of-run step may still be queued; carried out, it leaves the window idle. Half
+        // the time the next Train comes first.
+        if (below(2) == 0) {
+            spin(below(3));
+            wrong = stateMismatch(f, Shown::Idle);
+            QVERIFY2(wrong.isEmpty(), qPrintable(where + ": after the queued end: " + wrong));
+        }
     }
 
     qInfo("%d cycles: %d terminated, %d ended by themselves; longest Terminate %lld ms", cycles,
