@@ -183,7 +183,7 @@ void post_to_main_thread(void (*fn)(void *), void *context, void (*release)(void
     c->context = context;
     c->release = release;
     append(s, *c);
-    lock.unlock();
+    // Woken under the lock, so a host being uninstalled (and destroyed) cannot be woken after.
     host->wake();
 }
 
@@ -316,6 +316,10 @@ bool Thread::wait_for_all(std::chrono::milliseconds timeout)
 
 bool Thread::pause_point()
 {
+    // The generation loop passes here every generation: no lock unless a suspend is pending. A
+    // suspend that lands just after this test is still honoured before the next call.
+    if (!m_suspend.load(std::memory_order_acquire))
+        return !m_stop.load(std::memory_order_acquire);
     auto &s = shared();
     std::unique_lock lock(s.mutex);
     m_state->wake.wait(lock, [this] { return !m_suspend.load(std::memory_order_relaxed); });
@@ -354,9 +358,8 @@ bool Thread::synchronize(void (*fn)(void *), void *context)
         call.context = context;
         call.waiter = &m_state->wake;
         append(s, call);
-        lock.unlock();
+        // Woken under the lock, so a host being uninstalled (and destroyed) cannot be woken after.
         host->wake();
-        lock.lock();
         m_state->wake.wait(lock, [&call] {
             return call.status == Call::Status::done || call.status == Call::Status::withdrawn;
         });

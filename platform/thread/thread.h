@@ -37,7 +37,8 @@ class MainThreadHost
 public:
     virtual ~MainThreadHost() = default;
     // Any thread: calls are waiting; arrange for run_pending_calls() to run on the main thread
-    // soon, from its event loop. Must not block. May be called more often than needed.
+    // soon, from its event loop. Must not block, and must not call back into this layer: it is
+    // called with the layer's lock held. May be called more often than needed.
     virtual void wake() = 0;
 };
 
