@@ -79,7 +79,7 @@ void one_point_codons(Chromosome &a, Chromosome &b, int n)
 // Runs `operation` on randomly drawn pairs of the population, n * pc times rounded up.
 template<class Operation> void cross_population(Bench_Env &run, Operation operation)
 {
-    const std::int32_t n = define.population;
+    const std::int32_t n = run.population_size();
     if (!run.chromosomes || n <= 0)
         return;
     // int times float is exact in double, so a product that is not whole rounds the count up.

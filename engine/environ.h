@@ -58,6 +58,10 @@ public:
     bool run_generation();
     // The whole loop: run_generation() until it returns false.
     void evolve();
+    // The number of chromosomes the population was allocated with (define.population at that
+    // time, which the window keeps fixed while a run exists); the operators loop over this many.
+    std::int32_t population_size() const { return m_population; }
+
     // Selection, then crossover, then mutation, each dispatched on define's current value:
     // selection 0 to 11 the schemes below in their order, crossover_op 0 to 3, mutation_op 0 to 1;
     // any other value applies none. Chromosomes without genes get no crossover and no mutation.

@@ -14,7 +14,7 @@ constexpr double draw_scale = 1.0 / 32767;
 // Runs `operation` on randomly drawn members of the population, n * pm times rounded up.
 template<class Operation> void mutate_population(Bench_Env &run, Operation operation)
 {
-    const std::int32_t n = define.population;
+    const std::int32_t n = run.population_size();
     if (!run.chromosomes || n <= 0)
         return;
     // int times float is exact in double, so a product that is not whole rounds the count up.

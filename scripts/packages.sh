@@ -4,7 +4,7 @@
 varnelo_build_packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libqt6svg6
   desktop-file-utils appstream
 )
 
