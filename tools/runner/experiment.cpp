@@ -131,15 +131,10 @@ std::vector<RunResult> run_experiment(std::uint64_t first_seed, int runs, int jo
 
 void write_csv(std::ostream &out, const std::vector<RunResult> &results)
 {
-    out << "run,seed,generation,best_so_far,generation_best,average,worst,elapsed_seconds\n";
-    out << std::setprecision(17);
+    write_csv_header(out);
     for (const RunResult &result : results) {
-        for (const GenerationRow &row : result.rows) {
-            out << result.run << ',' << result.seed << ',' << row.generation << ','
-                << row.best_so_far << ',' << row.generation_best << ',' << row.average << ','
-                << row.worst << ',' << std::setprecision(6) << row.elapsed_seconds
-                << std::setprecision(17) << '\n';
-        }
+        for (const GenerationRow &row : result.rows)
+            write_csv_row(out, result.run, result.seed, row);
     }
 }
 

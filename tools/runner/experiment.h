@@ -2,6 +2,8 @@
 // Runs of the engine without a window: several seeded runs on a few threads, the data a student
 // plots, and a summary.
 
+#include "generationrow.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -9,15 +11,8 @@
 
 namespace runner {
 
-struct GenerationRow
-{
-    int generation;
-    double best_so_far;
-    double generation_best;
-    double average;
-    double worst;
-    double elapsed_seconds;
-};
+// The row the window's export writes too (engine/generationrow.h).
+using GenerationRow = ::GenerationRow;
 
 struct RunResult
 {
