@@ -5,6 +5,7 @@
 #include "define.h"
 #include "dropdown.h"
 #include "edit.h"
+#include "evolution.h"
 #include "functions.h"
 #include "geneval.h"
 #include "groupbox.h"
@@ -298,6 +299,17 @@ controls::BitButton *addButton(QWidget *parent, const QString &name, const QStri
 
 } // namespace
 
+QColor geneColor(double value)
+{
+    const long double low = decode_low;
+    const long double width = static_cast<long double>(decode_high) - low;
+    // Decoded values lie in the decode range; the clamp only keeps a colour a colour (and a value
+    // that is not a number black).
+    const long double scaled = width > 0 ? (value - low) * 255 / width : 0;
+    const int c = scaled > 0 ? static_cast<int>(std::trunc(std::min<long double>(scaled, 255))) : 0;
+    return QColor(c, 0, 0);
+}
+
 TMainForm::TMainForm(QWidget *parent)
     : QWidget(parent)
     , m_link(std::make_shared<Link>())
@@ -370,6 +382,14 @@ TMainForm::TMainForm(QWidget *parent)
     connect(IBest, &controls::ImageBox::mouseUp, this,
             [this](Qt::MouseButton, int, int) { IBestMouseUp(); });
 
+    // The Evolution window and its button come last, so the focus chain of the controls above
+    // stays as it was.
+    BChart =
+        addButton(this, QStringLiteral("BChart"), QStringLiteral("C&hart"), QRect(8, 16, 65, 25));
+    Evolution = new TEvolutionForm(this);
+    addRunWatcher(Evolution);
+    connect(BChart, &QPushButton::clicked, this, &TMainForm::BChartClick);
+
     FormCreate();
 }
 
@@ -389,6 +409,10 @@ TMainForm::~TMainForm()
         // RunFinished before this object goes.
         m_runsEnded.wait(lock, [this] { return m_liveRuns.empty(); });
     }
+    // No run is left to report; the Evolution window goes before the rest of this one.
+    m_watchers.clear();
+    delete Evolution;
+    Evolution = nullptr;
     m_link->form = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
@@ -654,6 +678,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     mouse_down = false;
     hideGeneValue();
     Timer1->setEnabled(false);
+    Evolution->close();
     event->accept();
 }
 
@@ -931,6 +956,10 @@ void TMainForm::BTrainClick()
 
     auto *run = new Bench_Env(true, this);
     run->set_free_on_terminate(true);
+    if (nextSeed)
+        run->set_seed(*nextSeed);
+    for (RunWatcher *watcher : m_watchers)
+        watcher->runStarted();
     {
         std::lock_guard lock(m_runMutex);
         env = run;
@@ -1016,6 +1045,24 @@ void TMainForm::Timer1Timer()
     writeClock();
 }
 
+void TMainForm::BChartClick()
+{
+    Evolution->show();
+    Evolution->raise();
+    Evolution->activateWindow();
+}
+
+void TMainForm::addRunWatcher(RunWatcher *watcher)
+{
+    if (watcher && std::find(m_watchers.begin(), m_watchers.end(), watcher) == m_watchers.end())
+        m_watchers.push_back(watcher);
+}
+
+void TMainForm::removeRunWatcher(RunWatcher *watcher)
+{
+    m_watchers.erase(std::remove(m_watchers.begin(), m_watchers.end(), watcher), m_watchers.end());
+}
+
 void TMainForm::waitForRunEnd()
 {
     using namespace std::chrono_literals;
@@ -1074,6 +1121,9 @@ void TMainForm::show_best(Bench_Env &run)
     for (int i = 0; i < genes; ++i)
         m_bestValues[std::size_t(i)] = decode_codon(run.best_chromosome.codons[i]);
     paintStrip();
+
+    for (RunWatcher *watcher : m_watchers)
+        watcher->runBest(run);
 }
 
 void TMainForm::show_timing(Bench_Env &run)
@@ -1091,6 +1141,9 @@ void TMainForm::show_generation(Bench_Env &run)
         return;
     LGeneration->setText(integerText(run.generation));
     LAverage->setText(generalText(run.average, 15));
+
+    for (RunWatcher *watcher : m_watchers)
+        watcher->runGeneration(run);
 }
 
 void TMainForm::RunFinished(Bench_Env &run)
@@ -1134,24 +1187,21 @@ void TMainForm::finishRun(std::uint64_t serial)
     BResume->setEnabled(false);
     BSuspend->setEnabled(false);
     setLockedControlsEnabled(true);
+
+    for (RunWatcher *watcher : m_watchers)
+        watcher->runFinished();
 }
 
 // --- the strip and the popup ---
 
 void TMainForm::paintStrip()
 {
-    const long double low = decode_low;
-    const long double width = static_cast<long double>(decode_high) - low;
     const int cell = m_cellWidth;
     for (std::size_t i = 0; i < m_bestValues.size(); ++i) {
-        // Decoded values lie in the decode range; the clamp only keeps a colour a colour.
-        const long double scaled = width > 0 ? (m_bestValues[i] - low) * 255 / width : 0;
-        const int c = std::clamp(
-            static_cast<int>(std::trunc(std::clamp<long double>(scaled, 0, 255))), 0, 255);
         const int left = int(i) * cell;
         // Neighbouring cells share one black column; the last cell's right edge may fall outside.
         IBest->outlineRect(QRect(QPoint(left, 0), QPoint(left + cell, strip_height - 1)),
-                           QColor(c, 0, 0));
+                           geneColor(m_bestValues[i]));
     }
     IBest->repaintNow();
 }

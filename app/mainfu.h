@@ -14,9 +14,12 @@
 //    RunFinished takes to set it to 2, so the run cannot free itself in between.
 //  - once the window is closing, nothing of a run reaches it any more; the destructor asks every
 //    run of this window to stop and waits until each has passed its end-of-run step.
+//
+// Beside it, the Evolution window (the Chart button opens it) follows the runs as a RunWatcher.
 
 #include "environ.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <atomic>
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -39,6 +43,29 @@ class StatusBar;
 class Timer;
 class TrackBar;
 } // namespace controls
+
+class TEvolutionForm;
+
+// What the main window passes on from its runs to the windows beside it. Every call is made on the
+// main thread. runBest and runGeneration are made from inside show_best and show_generation,
+// while the run is blocked: they may read any field of the run but must not keep it. Once the
+// main window is closing, no call is made any more.
+class RunWatcher
+{
+public:
+    virtual ~RunWatcher() = default;
+    // Train has made a new run and is about to start it: define holds the run's settings and
+    // the decode range and objective are the run's.
+    virtual void runStarted() = 0;
+    virtual void runBest(const Bench_Env &run) = 0;
+    virtual void runGeneration(const Bench_Env &run) = 0;
+    // The current run has passed its end-of-run step.
+    virtual void runFinished() = 0;
+};
+
+// The colour of a gene's cell on the best-chromosome strip: red from 0 at decode_low to 255 at
+// decode_high, black outside the range's colours (below it, or not a number).
+QColor geneColor(double value);
 
 class TMainForm : public QWidget, public RunObserver
 {
@@ -85,12 +112,19 @@ public:
     void IBestMouseDown(int x, int y);
     void IBestMouseMove(int x, int y);
     void IBestMouseUp();
+    void BChartClick();
+
+    // Watchers are told of every run from now on, in the order they were added (main thread).
+    void addRunWatcher(RunWatcher *watcher);
+    void removeRunWatcher(RunWatcher *watcher);
 
     // 0 a run is going, 1 the run is suspended, 2 no run. Written by the main thread and, in
     // RunFinished, by the run's thread.
     std::atomic<int> run_state {2};
     // A button went down on the strip and has not come up yet.
     bool mouse_down = false;
+    // While set, every Train seeds its run with it instead of the clock (main thread only).
+    std::optional<std::uint64_t> nextSeed;
 
     // --- the form's controls; each one's objectName is its member name ---
     controls::GroupBox *GroupBox4;
@@ -98,6 +132,7 @@ public:
     controls::Label *LTimer;
     controls::Label *LPerformance;
     controls::BitButton *BitBtn4;
+    controls::BitButton *BChart;
 
     controls::GroupBox *GroupBox3;
     controls::Label *LBest;
@@ -144,6 +179,9 @@ public:
     controls::StatusBar *SB1;
     controls::Timer *Timer1;
 
+    // The Evolution window; made with this one, hidden until Chart is pressed.
+    TEvolutionForm *Evolution;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -186,6 +224,8 @@ private:
     // The strip's copy of the run's best chromosome, taken in show_best (main thread only).
     std::vector<double> m_bestValues;
     int m_cellWidth = 0;
+
+    std::vector<RunWatcher *> m_watchers;
 };
 
 // The main window, once made.

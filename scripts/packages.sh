@@ -4,7 +4,8 @@
 varnelo_build_packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev libgl-dev libqt6svg6
+  qt6-base-dev qt6-charts-dev libgl-dev libqt6svg6
+  libqt6opengl6-dev # Qt Charts' CMake package needs it, and qt6-charts-dev does not pull it in
   desktop-file-utils appstream
 )
 

@@ -1,0 +1,902 @@
+#include "evolution.h"
+
+#include "bitbutton.h"
+#include "define.h"
+#include "environ.h"
+#include "message.h"
+#include "numbertext.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <numeric>
+#include <sstream>
+
+namespace {
+
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+constexpr int frame_interval = 33; // milliseconds: about 30 frames a second
+
+const QColor grey(170, 170, 170);
+
+QString numberText(double value, int digits)
+{
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    return QString::fromStdString(numtext::general_text(value, digits, separator));
+}
+
+// A gene whose decoded value is `x` (or, in bit mode, the bit nearer to it), whatever the
+// encoding: both fields are set and decode_codon reads the one the encoding names.
+Codon codonFor(double x)
+{
+    Codon gene;
+    gene.value = x;
+    if (bit_mode) {
+        gene.code = x >= (decode_low + decode_high) / 2 ? 1u : 0u;
+        return gene;
+    }
+    const double steps = decode_step > 0 ? std::round((x - decode_low) / decode_step) : 0.0;
+    const auto index = static_cast<std::uint32_t>(std::clamp(steps, 0.0, 4294967295.0));
+    gene.code = define.encode == GrayEncoding ? index ^ (index >> 1) : index;
+    return gene;
+}
+
+// Dark violet for the lowest value through blue and green to yellow for the highest.
+QRgb landscapeColor(double t)
+{
+    static const QColor stops[] = {QColor(68, 1, 84), QColor(59, 82, 139), QColor(33, 145, 140),
+                                   QColor(94, 201, 98), QColor(253, 231, 37)};
+    constexpr int last = int(std::size(stops)) - 1;
+    const double at = std::clamp(std::isfinite(t) ? t : 1.0, 0.0, 1.0) * last;
+    const int i = std::min(int(at), last - 1);
+    const double f = at - i;
+    auto mix = [f](int a, int b) {
+        return int(std::lround(a + (b - a) * f));
+    };
+    return qRgb(mix(stops[i].red(), stops[i + 1].red()),
+                mix(stops[i].green(), stops[i + 1].green()),
+                mix(stops[i].blue(), stops[i + 1].blue()));
+}
+
+// The least of `row`'s distances above the optimum; infinity when none lies above it.
+double leastDistance(const GenerationRow &row, double optimum)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (double value : {row.best_so_far, row.generation_best, row.average, row.worst}) {
+        const double distance = value - optimum;
+        if (distance > 0 && distance < least)
+            least = distance;
+    }
+    return least;
+}
+
+// The least of 1, 1.5, 2, 3, 4, 5, 6, 8 times a power of ten that is not below `value`.
+double niceAbove(double value)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(value)));
+    for (double step : {1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0}) {
+        if (step * decade >= value)
+            return step * decade;
+    }
+    return 10 * decade;
+}
+
+QLineSeries *addSeries(QChart *chart, const QString &name, const QColor &color, int width,
+                       Qt::PenStyle style = Qt::SolidLine)
+{
+    auto *series = new QLineSeries(chart);
+    series->setObjectName(name);
+    series->setName(name);
+    QPen pen(color);
+    pen.setWidth(width);
+    pen.setStyle(style);
+    series->setPen(pen);
+    chart->addSeries(series);
+    return series;
+}
+
+} // namespace
+
+// --- the population tab ---
+
+PopulationView::PopulationView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Population"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void PopulationView::setPopulation(const PopulationSnapshot *population)
+{
+    m_population = population;
+    populationChanged();
+}
+
+void PopulationView::populationChanged()
+{
+    m_order.clear();
+    if (m_population) {
+        m_order.resize(std::size_t(m_population->size()));
+        std::iota(m_order.begin(), m_order.end(), 0);
+        const std::vector<double> &fitness = m_population->fitness;
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [&fitness](int a, int b) { return fitness[a] < fitness[b]; });
+    }
+    update();
+}
+
+int PopulationView::rows() const
+{
+    return int(m_order.size());
+}
+
+int PopulationView::rowChromosome(int row) const
+{
+    return m_order.at(std::size_t(row));
+}
+
+double PopulationView::rowValue(int row) const
+{
+    return m_population->fitness.at(std::size_t(rowChromosome(row)));
+}
+
+PopulationView::Layout PopulationView::layout() const
+{
+    Layout result;
+    const int count = rows();
+    const int genes = m_population ? m_population->genes : 0;
+    if (count == 0 || genes == 0)
+        return result;
+    const QRect area = rect().adjusted(4, 4, -4, -4);
+    const int textHeight = fontMetrics().height();
+    const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000e+000"));
+    result.rowHeight = area.height() / count;
+    result.values = result.rowHeight >= textHeight && area.width() - valueWidth >= genes;
+    const int cellsWidth = area.width() - (result.values ? valueWidth + 6 : 0);
+    result.cellWidth = std::max(cellsWidth / genes, 1);
+    result.outlines = result.rowHeight >= 5 && result.cellWidth >= 5;
+    const int height = result.rowHeight > 0 ? result.rowHeight * count : area.height();
+    result.cells = QRect(area.left(), area.top(), result.cellWidth * genes, height);
+    return result;
+}
+
+QRect PopulationView::cellRect(int row, int gene) const
+{
+    const Layout at = layout();
+    if (at.rowHeight == 0)
+        return {};
+    QRect cell(at.cells.left() + gene * at.cellWidth, at.cells.top() + row * at.rowHeight,
+               at.cellWidth, at.rowHeight);
+    return at.outlines ? cell.adjusted(1, 1, 0, 0) : cell;
+}
+
+bool PopulationView::valuesShown() const
+{
+    return layout().values;
+}
+
+void PopulationView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const Layout at = layout();
+    if (at.cells.isEmpty()) {
+        painter.drawText(rect(), Qt::AlignCenter,
+                         m_population && m_population->size() > 0
+                             ? QStringLiteral("The chromosomes have no genes.")
+                             : QStringLiteral("The population is copied while this window is "
+                                              "open; it shows from the next generation."));
+        return;
+    }
+
+    // One pixel per cell, stretched without smoothing: every cell keeps its own colour.
+    const int genes = m_population->genes;
+    QImage cells(genes, rows(), QImage::Format_RGB32);
+    for (int row = 0; row < rows(); ++row) {
+        const double *values =
+            m_population->values.data() + std::size_t(rowChromosome(row)) * std::size_t(genes);
+        auto *line = reinterpret_cast<QRgb *>(cells.scanLine(row));
+        for (int gene = 0; gene < genes; ++gene)
+            line[gene] = geneColor(values[gene]).rgb();
+    }
+    painter.drawImage(at.cells, cells);
+
+    if (at.outlines) {
+        // Neighbouring cells share one black line, as on the strip.
+        painter.setPen(Qt::black);
+        for (int gene = 0; gene <= genes; ++gene) {
+            const int x = at.cells.left() + gene * at.cellWidth;
+            painter.drawLine(x, at.cells.top(), x, at.cells.bottom());
+        }
+        for (int row = 0; row <= rows(); ++row) {
+            const int y = at.cells.top() + row * at.rowHeight;
+            painter.drawLine(at.cells.left(), y, at.cells.right() + 1, y);
+        }
+    }
+
+    if (at.values) {
+        painter.setPen(Qt::black);
+        for (int row = 0; row < rows(); ++row) {
+            const QRect line(at.cells.right() + 7, at.cells.top() + row * at.rowHeight,
+                             width() - at.cells.right() - 7, at.rowHeight);
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, numberText(rowValue(row), 7));
+        }
+    }
+}
+
+// --- the landscape tab ---
+
+LandscapeView::LandscapeView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Landscape"));
+}
+
+void LandscapeView::setSources(const QImage *map, const PopulationSnapshot *population)
+{
+    m_map = map;
+    m_population = population;
+    update();
+}
+
+void LandscapeView::setRange(double low, double high)
+{
+    m_low = low;
+    m_high = high;
+    update();
+}
+
+QRect LandscapeView::mapRect() const
+{
+    const int margin = fontMetrics().height() + 4;
+    const int side = std::max(std::min(width(), height()) - 2 * margin, 0);
+    return QRect((width() - side) / 2, margin, side, side);
+}
+
+QPointF LandscapeView::placeOf(double x, double y) const
+{
+    const QRectF map = mapRect();
+    const double width = m_high - m_low;
+    const double fx = width > 0 ? (x - m_low) / width : 0.5;
+    const double fy = width > 0 ? (y - m_low) / width : 0.5;
+    return {map.left() + fx * map.width(), map.top() + (1.0 - fy) * map.height()};
+}
+
+void LandscapeView::paintEvent(QPaintEvent *)
+{
+    if (!m_map || m_map->isNull())
+        return;
+    QPainter painter(this);
+    const QRect map = mapRect();
+    painter.drawImage(map, *m_map);
+    painter.setPen(Qt::black);
+    painter.drawRect(map.adjusted(0, 0, -1, -1));
+
+    // The two ends of the range under and beside the map.
+    const int line = fontMetrics().height();
+    painter.drawText(QRect(map.left(), map.bottom() + 2, map.width(), line), Qt::AlignLeft,
+                     numberText(m_low, 6));
+    painter.drawText(QRect(map.left(), map.bottom() + 2, map.width(), line), Qt::AlignRight,
+                     numberText(m_high, 6));
+    painter.drawText(QRect(map.left(), map.bottom() + 2, map.width(), line), Qt::AlignHCenter,
+                     QStringLiteral("gene 0"));
+    painter.drawText(QRect(map.left(), map.top() - line - 2, map.width(), line), Qt::AlignLeft,
+                     QStringLiteral("gene 1 up to ") + numberText(m_high, 6));
+
+    if (!m_population || m_population->genes != 2)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.setClipRect(map);
+    for (int i = 0; i < m_population->size(); ++i) {
+        const double *genes = m_population->values.data() + std::size_t(i) * 2;
+        painter.drawEllipse(placeOf(genes[0], genes[1]), 3.0, 3.0);
+    }
+}
+
+// --- the window ---
+
+TEvolutionForm::TEvolutionForm(TMainForm *form)
+    : QWidget(form, Qt::Window)
+    , m_form(form)
+{
+    setObjectName(QStringLiteral("Evolution"));
+    setWindowTitle(QStringLiteral("Evolution"));
+    setWindowIcon(form->windowIcon());
+    // The program ends with the main window, whether this one is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(760, 560);
+
+    chooseFile = [](QWidget *parent, const QString &caption, const QString &suggested,
+                    const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    };
+
+    auto *top = new QHBoxLayout;
+    LSeed = new QLabel(QStringLiteral("Seed: -"), this);
+    LSeed->setObjectName(QStringLiteral("LSeed"));
+    LSeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LSeed->setMinimumWidth(160);
+    CBRepeatSeed = new QCheckBox(QStringLiteral("Repeat this seed at the next Train"), this);
+    CBRepeatSeed->setObjectName(QStringLiteral("CBRepeatSeed"));
+    CBRepeatSeed->setEnabled(false);
+    BSaveChart = new controls::BitButton(QStringLiteral("Save chart as PNG…"), this);
+    BSaveChart->setObjectName(QStringLiteral("BSaveChart"));
+    BSaveData = new controls::BitButton(QStringLiteral("Save data as CSV…"), this);
+    BSaveData->setObjectName(QStringLiteral("BSaveData"));
+    top->addWidget(LSeed);
+    top->addWidget(CBRepeatSeed);
+    top->addStretch();
+    top->addWidget(BSaveChart);
+    top->addWidget(BSaveData);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+
+    // Convergence.
+    TSConvergence = new QWidget;
+    TSConvergence->setObjectName(QStringLiteral("TSConvergence"));
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    SPrevious = addSeries(chart, QStringLiteral("Previous run"), grey, 2);
+    SWorst = addSeries(chart, QStringLiteral("Worst"), QColor(128, 0, 128), 1);
+    SAverage = addSeries(chart, QStringLiteral("Average"), QColor(0, 0, 255), 1);
+    SGenerationBest = addSeries(chart, QStringLiteral("Generation's best"), QColor(255, 128, 0), 1);
+    SBestSoFar = addSeries(chart, QStringLiteral("Best so far"), QColor(255, 0, 0), 2);
+    SOptimum = addSeries(chart, QStringLiteral("Optimum"), QColor(0, 128, 0), 1, Qt::DashLine);
+    SDiversity = addSeries(chart, QStringLiteral("Diversity"), QColor(0, 128, 128), 1, Qt::DotLine);
+    AGeneration = new QValueAxis;
+    AGeneration->setObjectName(QStringLiteral("AGeneration"));
+    AGeneration->setTitleText(QStringLiteral("Generation"));
+    AGeneration->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(AGeneration, Qt::AlignBottom);
+    ADiversity = new QValueAxis;
+    ADiversity->setObjectName(QStringLiteral("ADiversity"));
+    ADiversity->setTitleText(QStringLiteral("Diversity"));
+    ADiversity->setGridLineVisible(false);
+    chart->addAxis(ADiversity, Qt::AlignRight);
+    for (QLineSeries *series :
+         {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum, SDiversity})
+        series->attachAxis(AGeneration);
+    SDiversity->attachAxis(ADiversity);
+    Chart = new QChartView(chart, TSConvergence);
+    Chart->setObjectName(QStringLiteral("Chart"));
+    // The lines change at every frame: an index of the scene's items would be rebuilt each time,
+    // and working out the smallest region to repaint costs more than repainting the view.
+    Chart->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    Chart->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    AValue = nullptr;
+    makeValueAxis();
+    CBLogScale = new QCheckBox(QStringLiteral("Logarithmic value axis (distance to the optimum)"),
+                               TSConvergence);
+    CBLogScale->setObjectName(QStringLiteral("CBLogScale"));
+    auto *convergence = new QVBoxLayout(TSConvergence);
+    convergence->addWidget(Chart, 1);
+    convergence->addWidget(CBLogScale);
+    PageControl->addTab(TSConvergence, QStringLiteral("Convergence"));
+
+    // Population.
+    TSPopulation = new QWidget;
+    TSPopulation->setObjectName(QStringLiteral("TSPopulation"));
+    LDiversity = new QLabel(QStringLiteral("Diversity: -"), TSPopulation);
+    LDiversity->setObjectName(QStringLiteral("LDiversity"));
+    Population = new PopulationView(TSPopulation);
+    Population->setPopulation(&m_population);
+    auto *population = new QVBoxLayout(TSPopulation);
+    population->addWidget(LDiversity);
+    population->addWidget(Population, 1);
+    PageControl->addTab(TSPopulation, QStringLiteral("Population"));
+
+    // Landscape.
+    TSLandscape = new QWidget;
+    TSLandscape->setObjectName(QStringLiteral("TSLandscape"));
+    LLandscape = new QLabel(TSLandscape);
+    LLandscape->setObjectName(QStringLiteral("LLandscape"));
+    Landscape = new LandscapeView(TSLandscape);
+    Landscape->setSources(&m_landscape, &m_population);
+    auto *landscape = new QVBoxLayout(TSLandscape);
+    landscape->addWidget(LLandscape);
+    landscape->addWidget(Landscape, 1);
+    PageControl->addTab(TSLandscape, QStringLiteral("Landscape"));
+
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(PageControl, 1);
+
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setInterval(frame_interval);
+    connect(m_frameTimer, &QTimer::timeout, this, &TEvolutionForm::refresh);
+    connect(PageControl, &QTabWidget::currentChanged, this, &TEvolutionForm::refresh);
+    connect(CBRepeatSeed, &QCheckBox::clicked, this, &TEvolutionForm::CBRepeatSeedClick);
+    connect(CBLogScale, &QCheckBox::clicked, this, &TEvolutionForm::CBLogScaleClick);
+    connect(BSaveChart, &QPushButton::clicked, this, &TEvolutionForm::BSaveChartClick);
+    connect(BSaveData, &QPushButton::clicked, this, &TEvolutionForm::BSaveDataClick);
+
+    updateSeed();
+    updateLandscapeTab();
+}
+
+TEvolutionForm::~TEvolutionForm() = default;
+
+// --- what the main window passes on ---
+
+void TEvolutionForm::runStarted()
+{
+    double previousLeast = std::numeric_limits<double>::infinity();
+    for (const GenerationRow &row : m_current.rows)
+        previousLeast = std::min(previousLeast, leastDistance(row, m_current.optimum));
+    m_previousLeastDistance = previousLeast;
+    m_previous = std::move(m_current);
+    m_current = RunRecord {};
+    m_leastDistance = std::numeric_limits<double>::infinity();
+    m_scannedRows = 0;
+    m_stride = 1;
+    m_drawnRows = 0;
+    m_current.number = m_runs++;
+    m_current.optimum = define.object_value;
+    m_current.genes = std::max<int>(define.codon_no, 0);
+    m_current.seed = m_form->nextSeed;
+    // Room for every generation up to the limit, so the notifications allocate nothing (unless
+    // the limit is raised during the run).
+    const auto generations = std::size_t(std::max<int>(define.max_generation, 0)) + 1;
+    m_current.rows.reserve(generations);
+    m_current.diversity.reserve(generations);
+    m_started = std::chrono::steady_clock::now();
+
+    m_population = PopulationSnapshot {};
+    m_shownPopulation = -1;
+    m_shownLandscape = -1;
+    Population->populationChanged();
+    computeLandscape();
+
+    m_chartStale = true;
+    if (isVisible())
+        refresh();
+}
+
+void TEvolutionForm::runBest(const Bench_Env &run)
+{
+    // The generation that reaches the optimum ends the run without show_generation.
+    if (run.best_value <= m_current.optimum)
+        record(run);
+}
+
+void TEvolutionForm::runGeneration(const Bench_Env &run)
+{
+    record(run);
+}
+
+void TEvolutionForm::runFinished()
+{
+    // The last rows may have been left off the stride: a rebuild draws them.
+    m_chartStale = true;
+    if (isVisible())
+        refresh();
+}
+
+void TEvolutionForm::record(const Bench_Env &run)
+{
+    if (m_current.number < 0)
+        return; // a run this window was not told of
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_started;
+    m_current.rows.push_back({run.generation, run.best_value, run.gen_best.fitness, run.average,
+                              run.gen_worst.fitness, since.count()});
+    m_current.diversity.push_back(isVisible() ? copyPopulation(run) : not_a_number);
+    m_current.seed = run.seed();
+}
+
+double TEvolutionForm::copyPopulation(const Bench_Env &run)
+{
+    const int size = run.chromosomes ? run.population_size() : 0;
+    const int genes = size > 0 ? run.chromosomes[0].size() : 0;
+    PopulationSnapshot &copy = m_population;
+    copy.generation = run.generation;
+    copy.genes = genes;
+    copy.fitness.resize(std::size_t(size));
+    copy.values.resize(std::size_t(size) * std::size_t(genes));
+    m_geneSums.assign(std::size_t(genes), 0.0);
+
+    double *out = copy.values.data();
+    for (int i = 0; i < size; ++i) {
+        const Chromosome &chromosome = run.chromosomes[i];
+        copy.fitness[std::size_t(i)] = chromosome.fitness;
+        for (int g = 0; g < genes; ++g, ++out) {
+            *out = decode_codon(chromosome.codons[g]);
+            m_geneSums[std::size_t(g)] += *out;
+        }
+    }
+    if (size == 0 || genes == 0)
+        return not_a_number;
+
+    // The deviations from each gene's mean, in a second pass: steadier than the sum of squares.
+    for (double &sum : m_geneSums)
+        sum /= size;
+    std::vector<double> &means = m_geneSums;
+    double spread = 0.0;
+    for (int g = 0; g < genes; ++g) {
+        double squares = 0.0;
+        for (int i = 0; i < size; ++i) {
+            const double d = copy.values[std::size_t(i) * std::size_t(genes) + std::size_t(g)]
+                - means[std::size_t(g)];
+            squares += d * d;
+        }
+        spread += std::sqrt(squares / size);
+    }
+    return spread / genes;
+}
+
+void TEvolutionForm::computeLandscape()
+{
+    m_landscape = QImage();
+    m_landscapeLow = decode_low;
+    m_landscapeHigh = decode_high;
+    Landscape->setRange(m_landscapeLow, m_landscapeHigh);
+    if (m_current.genes != 2 || !objective)
+        return;
+
+    // The objective at the centre of every sample cell, gene 1 growing upwards.
+    constexpr int n = landscape_samples;
+    const double width = decode_high - decode_low;
+    std::vector<double> values(std::size_t(n) * n);
+    double least = std::numeric_limits<double>::infinity();
+    double most = -least;
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            const double x = decode_low + (column + 0.5) * width / n;
+            const double y = decode_high - (row + 0.5) * width / n;
+            const Codon pair[2] = {codonFor(x), codonFor(y)};
+            const double value = objective(pair, 2);
+            values[std::size_t(row) * n + std::size_t(column)] = value;
+            if (std::isfinite(value)) {
+                if (value < least) {
+                    least = value;
+                    m_landscapeLeast = QPointF(x, y);
+                }
+                most = std::max(most, value);
+            }
+        }
+    }
+
+    // A logarithmic scale above the least value keeps both the floor of a valley and the height
+    // of its walls readable.
+    const double span = std::log1p(most > least ? most - least : 0.0);
+    m_landscape = QImage(n, n, QImage::Format_RGB32);
+    for (int row = 0; row < n; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(m_landscape.scanLine(row));
+        for (int column = 0; column < n; ++column) {
+            const double value = values[std::size_t(row) * n + std::size_t(column)];
+            const double t = span > 0 ? std::log1p(value - least) / span : 0.0;
+            line[column] = landscapeColor(t);
+        }
+    }
+}
+
+// --- drawing ---
+
+void TEvolutionForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_chartStale = true;
+    m_shownPopulation = -1;
+    m_shownLandscape = -1;
+    refresh();
+    m_frameTimer->start();
+}
+
+void TEvolutionForm::hideEvent(QHideEvent *event)
+{
+    m_frameTimer->stop();
+    QWidget::hideEvent(event);
+}
+
+void TEvolutionForm::closeEvent(QCloseEvent *event)
+{
+    event->accept(); // hidden, not destroyed: it is opened again as it was
+}
+
+void TEvolutionForm::refresh()
+{
+    updateSeed();
+    updateChart();
+    if (PageControl->currentWidget() == TSPopulation)
+        updatePopulationTab();
+    else if (PageControl->currentWidget() == TSLandscape)
+        updateLandscapeTab();
+}
+
+void TEvolutionForm::updateSeed()
+{
+    const std::optional<std::uint64_t> seed = m_current.seed;
+    LSeed->setText(seed ? QStringLiteral("Seed: %1").arg(*seed) : QStringLiteral("Seed: -"));
+    CBRepeatSeed->setEnabled(seed.has_value() || CBRepeatSeed->isChecked());
+}
+
+double TEvolutionForm::toShown(double value, double optimum) const
+{
+    if (!m_logScale)
+        return value;
+    const double distance = value - optimum;
+    return distance > m_floor ? distance : m_floor;
+}
+
+void TEvolutionForm::makeValueAxis()
+{
+    QChart *chart = Chart->chart();
+    if (AValue) {
+        chart->removeAxis(AValue);
+        delete AValue;
+    }
+    if (m_logScale) {
+        auto *axis = new QLogValueAxis;
+        axis->setBase(10);
+        axis->setLabelFormat(QStringLiteral("%g"));
+        axis->setMinorTickCount(-1);
+        axis->setTitleText(QStringLiteral("Distance to the optimum"));
+        AValue = axis;
+    } else {
+        auto *axis = new QValueAxis;
+        axis->setLabelFormat(QStringLiteral("%g"));
+        axis->setTitleText(QStringLiteral("Objective value"));
+        AValue = axis;
+    }
+    AValue->setObjectName(QStringLiteral("AValue"));
+    chart->addAxis(AValue, Qt::AlignLeft);
+    for (QLineSeries *series : {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum})
+        series->attachAxis(AValue);
+}
+
+void TEvolutionForm::updateChart()
+{
+    const std::vector<GenerationRow> &rows = m_current.rows;
+    const int count = int(rows.size());
+
+    // The least distance above the optimum, for the logarithmic floor: one decade below the
+    // power of ten under it.
+    for (; m_scannedRows < count; ++m_scannedRows)
+        m_leastDistance = std::min(
+            m_leastDistance, leastDistance(rows[std::size_t(m_scannedRows)], m_current.optimum));
+    if (m_logScale) {
+        const double least = std::min(m_leastDistance, m_previousLeastDistance);
+        const double floor =
+            std::isfinite(least) ? std::pow(10.0, std::floor(std::log10(least)) - 1) : 0.1;
+        if (floor != m_floor) {
+            m_floor = floor;
+            m_chartStale = true;
+        }
+    }
+    while (count > m_stride * max_points) {
+        m_stride *= 2;
+        m_chartStale = true;
+    }
+    if (!m_chartStale && count == m_drawnRows)
+        return;
+
+    auto add = [&](int i) {
+        const GenerationRow &row = rows[std::size_t(i)];
+        const double x = row.generation;
+        const double values[4] = {row.best_so_far, row.generation_best, row.average, row.worst};
+        for (int which = 0; which < 4; ++which) {
+            const double y = toShown(values[which], m_current.optimum);
+            m_points[which].append({x, y});
+            m_extent.add(x, y);
+        }
+        const double spread = m_current.diversity[std::size_t(i)];
+        if (std::isfinite(spread)) {
+            m_points[4].append({x, spread});
+            m_extent.mostSpread = std::max(m_extent.mostSpread, spread);
+        }
+    };
+
+    const bool rebuild = m_chartStale;
+    if (rebuild) {
+        for (QList<QPointF> &points : m_points)
+            points.clear();
+        m_extent = Extent {};
+        for (int i = 0; i < count; i += m_stride)
+            add(i);
+        if (count > 0 && (count - 1) % m_stride != 0)
+            add(count - 1);
+
+        QList<QPointF> previous;
+        const std::vector<GenerationRow> &old = m_previous.rows;
+        const std::size_t oldStride = old.size() / max_points + 1;
+        auto addOld = [&](std::size_t i) {
+            const QPointF point(old[i].generation, toShown(old[i].best_so_far, m_previous.optimum));
+            previous.append(point);
+            m_extent.add(point.x(), point.y());
+        };
+        for (std::size_t i = 0; i < old.size(); i += oldStride)
+            addOld(i);
+        if (!old.empty() && (old.size() - 1) % oldStride != 0)
+            addOld(old.size() - 1);
+        SPrevious->replace(previous);
+    } else {
+        for (int i = m_drawnRows; i < count; ++i) {
+            if (i % m_stride == 0)
+                add(i);
+        }
+    }
+    // The whole list in one call per series: Qt Charts redraws a line once per call, where an
+    // append redraws it once per point.
+    SBestSoFar->replace(m_points[0]);
+    SGenerationBest->replace(m_points[1]);
+    SAverage->replace(m_points[2]);
+    SWorst->replace(m_points[3]);
+    SDiversity->replace(m_points[4]);
+    m_drawnRows = count;
+    m_chartStale = false;
+    updateAxes(rebuild);
+}
+
+void TEvolutionForm::updateAxes(bool anew)
+{
+    // Ranges change only when the data leaves them, so the axes are laid out again seldom.
+    const bool haveRun = m_current.number >= 0;
+    const double optimum = m_logScale ? m_floor : m_current.optimum;
+    if (haveRun)
+        m_extent.add(0, optimum);
+
+    const double lastGeneration = std::max(m_extent.lastGeneration, 1.0);
+    const bool longer = anew || lastGeneration > AGeneration->max();
+    if (longer)
+        AGeneration->setRange(0, niceAbove(lastGeneration));
+    if (!haveRun)
+        SOptimum->clear();
+    else if (longer)
+        SOptimum->replace({QPointF(0, optimum), QPointF(AGeneration->max(), optimum)});
+
+    if (anew || m_extent.mostSpread > ADiversity->max())
+        ADiversity->setRange(0, m_extent.mostSpread > 0 ? m_extent.mostSpread * 1.2 : 1.0);
+
+    double least = m_extent.least;
+    double most = m_extent.most;
+    if (!std::isfinite(least)) {
+        least = 0.0;
+        most = 1.0;
+    }
+    const double low = AValue->property("min").toDouble();
+    const double high = AValue->property("max").toDouble();
+    if (m_logScale) {
+        const double top = std::pow(10.0, std::ceil(std::log10(std::max(most, m_floor))));
+        if (anew || low != m_floor || top > high)
+            AValue->setRange(m_floor, top > m_floor ? top : m_floor * 10);
+    } else if (anew || least < low || most > high) {
+        const double pad = most > least ? (most - least) * 0.05 : 1.0;
+        AValue->setRange(least - pad, most + pad);
+    }
+}
+
+void TEvolutionForm::updatePopulationTab()
+{
+    if (m_population.generation == m_shownPopulation)
+        return;
+    m_shownPopulation = m_population.generation;
+    const double spread = m_current.diversity.empty() ? not_a_number : m_current.diversity.back();
+    LDiversity->setText(
+        m_population.generation < 0 || !std::isfinite(spread)
+            ? QStringLiteral("Diversity: -")
+            : QStringLiteral("Diversity: %1 at generation %2 (the mean over the genes of the "
+                             "standard deviation of their decoded values)")
+                  .arg(numberText(spread, 6))
+                  .arg(m_population.generation));
+    Population->populationChanged();
+}
+
+void TEvolutionForm::updateLandscapeTab()
+{
+    if (m_current.number < 0) {
+        LLandscape->setText(QStringLiteral(
+            "Nothing to draw yet: the landscape is drawn for a run with exactly two genes."));
+    } else if (m_landscape.isNull()) {
+        LLandscape->setText(QStringLiteral("Nothing to draw: the landscape needs a run with "
+                                           "exactly two genes, and this run has %1.")
+                                .arg(m_current.genes));
+    } else {
+        LLandscape->setText(QStringLiteral("The objective over the decode range, gene 0 across and "
+                                           "gene 1 up; dark is low, yellow high. The dots are the "
+                                           "population."));
+    }
+    Landscape->setVisible(!m_landscape.isNull());
+    if (m_population.generation != m_shownLandscape) {
+        m_shownLandscape = m_population.generation;
+        Landscape->update();
+    }
+}
+
+// --- handlers ---
+
+void TEvolutionForm::CBRepeatSeedClick()
+{
+    if (CBRepeatSeed->isChecked() && m_current.seed)
+        m_form->nextSeed = m_current.seed;
+    else
+        m_form->nextSeed.reset();
+    CBRepeatSeed->setChecked(m_form->nextSeed.has_value());
+}
+
+void TEvolutionForm::CBLogScaleClick()
+{
+    m_logScale = CBLogScale->isChecked();
+    // Emptied first: a logarithmic axis must never meet the values of the linear view.
+    for (QLineSeries *series : {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum})
+        series->clear();
+    makeValueAxis();
+    m_chartStale = true;
+    updateChart();
+}
+
+QString TEvolutionForm::suggestedPath(const QString &extension) const
+{
+    const QString name = m_current.seed
+        ? QStringLiteral("varnelo-seed-%1.%2").arg(*m_current.seed).arg(extension)
+        : QStringLiteral("varnelo.%1").arg(extension);
+    return QDir::home().filePath(name);
+}
+
+bool TEvolutionForm::save(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
+        return true;
+    file.cancelWriting();
+    show_message(QStringLiteral("Cannot write %1: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+}
+
+void TEvolutionForm::BSaveChartClick()
+{
+    const QString path =
+        chooseFile(this, QStringLiteral("Save chart as PNG"), suggestedPath(QStringLiteral("png")),
+                   QStringLiteral("PNG images (*.png)"));
+    if (path.isEmpty())
+        return;
+    updateChart();
+    const QPixmap picture = Chart->grab();
+    save(path, [&picture](QIODevice &file) { return picture.save(&file, "PNG"); });
+}
+
+void TEvolutionForm::BSaveDataClick()
+{
+    const QString path =
+        chooseFile(this, QStringLiteral("Save data as CSV"), suggestedPath(QStringLiteral("csv")),
+                   QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    std::ostringstream out;
+    write_csv_header(out);
+    for (const RunRecord *run : {&m_previous, &m_current}) {
+        if (run->number < 0)
+            continue;
+        for (const GenerationRow &row : run->rows)
+            write_csv_row(out, run->number, run->seed.value_or(0), row);
+    }
+    const std::string text = out.str();
+    save(path, [&text](QIODevice &file) {
+        return file.write(text.data(), qint64(text.size())) == qint64(text.size());
+    });
+}

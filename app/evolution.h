@@ -1,0 +1,284 @@
+#pragma once
+// The Evolution window: beside the main window, it follows the current run as it goes.
+//  - Convergence: per generation the best so far, the generation's best, the average and the
+//    worst, a line at the known optimum, and the population's diversity on a second axis. The
+//    value axis is linear, or logarithmic in the distance to the optimum (value - optimum; points
+//    at or below the optimum sit on the axis' floor). The previous run stays in grey until the
+//    next Train.
+//  - Population: the latest generation, one row of gene cells per chromosome coloured like the
+//    best-chromosome strip, best at the top, and its diversity (the mean over the genes of the
+//    standard deviation of their decoded values).
+//  - Landscape: for a run with two genes, the objective over the decode range with the population
+//    on it; for any other gene number one line says why there is nothing to draw.
+// Above the tabs the run's seed, a box that makes the next Train repeat it, and export on request.
+//
+// Contract with the main window, whose RunWatcher it is (everything on the main thread):
+//  - runBest and runGeneration run inside the run's notifications while the run is blocked. They
+//    copy the statistics of every generation, into storage reserved at Train, and the population
+//    only while this window is shown. The generation that reaches the optimum has no
+//    show_generation: its row is taken in show_best.
+//  - drawing never happens inside a notification: a timer at screen rate brings the shown tab up
+//    to date with what has been copied, and only while the window is shown.
+//  - closing the window only hides it; the run never depends on it.
+//  - runStarted computes the landscape of a two-gene run once, before the run starts: it calls the
+//    objective on the main thread, whose random source is not the run's.
+
+#include "generationrow.h"
+#include "mainfu.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QAbstractAxis;
+class QCheckBox;
+class QChart;
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QTabWidget;
+class QTimer;
+class QValueAxis;
+QT_END_NAMESPACE
+
+namespace controls {
+class BitButton;
+}
+
+// One generation of the population as the window copied it.
+struct PopulationSnapshot
+{
+    int generation = -1; // -1: nothing copied yet
+    int genes = 0;
+    std::vector<double> values; // decoded genes, chromosome after chromosome, `genes` each
+    std::vector<double> fitness; // objective value of each chromosome
+    int size() const { return static_cast<int>(fitness.size()); }
+};
+
+// One run as the window keeps it.
+struct RunRecord
+{
+    int number = -1; // Trains counted from 0 while the window exists; -1: no run
+    std::optional<std::uint64_t> seed; // known from the run's first notification
+    double optimum = 0.0; // define.object_value at Train
+    int genes = 0; // define.codon_no at Train
+    std::vector<GenerationRow> rows; // every generation the run showed, in order
+    std::vector<double> diversity; // one per row; not a number where the window was closed
+};
+
+// The population tab's picture: row r is the chromosome with the r-th lowest objective value
+// (ties in chromosome order), cell g its gene g in the strip's colour; the value is written
+// beside each row when a row is as tall as a line of text.
+class PopulationView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PopulationView(QWidget *parent = nullptr);
+
+    // Reads `population` (owned by the caller) at every paint; call populationChanged() when it
+    // has changed.
+    void setPopulation(const PopulationSnapshot *population);
+    void populationChanged();
+
+    int rows() const;
+    int rowChromosome(int row) const;
+    double rowValue(int row) const;
+    // Where row `row`, gene `gene` is drawn; with outlines, its inside.
+    QRect cellRect(int row, int gene) const;
+    bool valuesShown() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Layout
+    {
+        QRect cells; // the whole grid of cells
+        int rowHeight = 0; // 0 when the rows are squeezed below a pixel each
+        int cellWidth = 0;
+        bool outlines = false;
+        bool values = false;
+    };
+    Layout layout() const;
+
+    const PopulationSnapshot *m_population = nullptr;
+    std::vector<int> m_order;
+};
+
+// The landscape tab's picture: the cached objective map of a two-gene run, scaled into a square,
+// gene 0 across and gene 1 up, and the population as white dots.
+class LandscapeView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LandscapeView(QWidget *parent = nullptr);
+
+    // All owned by the caller; `map` may be null (nothing drawn).
+    void setSources(const QImage *map, const PopulationSnapshot *population);
+    // The decode range the map covers, on both axes.
+    void setRange(double low, double high);
+
+    QRect mapRect() const;
+    // Where the point (x, y) of the decode range is drawn.
+    QPointF placeOf(double x, double y) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const QImage *m_map = nullptr;
+    const PopulationSnapshot *m_population = nullptr;
+    double m_low = 0.0;
+    double m_high = 1.0;
+};
+
+class TEvolutionForm : public QWidget, public RunWatcher
+{
+    Q_OBJECT
+public:
+    // The window of `form`, made hidden; `form` subscribes it and outlives it.
+    explicit TEvolutionForm(TMainForm *form);
+    ~TEvolutionForm() override;
+
+    // --- RunWatcher ---
+    void runStarted() override;
+    void runBest(const Bench_Env &run) override;
+    void runGeneration(const Bench_Env &run) override;
+    void runFinished() override;
+
+    // --- handlers ---
+    void CBRepeatSeedClick();
+    void CBLogScaleClick();
+    void BSaveChartClick();
+    void BSaveDataClick();
+    // The frame timer's work: the seed, the chart and the shown tab brought up to date.
+    void refresh();
+
+    // Asks for the file to save to: (parent, caption, suggested path, filter); an empty answer
+    // cancels. QFileDialog::getSaveFileName unless replaced (tests).
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)> chooseFile;
+
+    const RunRecord &currentRun() const { return m_current; }
+    const RunRecord &previousRun() const { return m_previous; }
+    const PopulationSnapshot &population() const { return m_population; }
+    // The objective map of the current run; null unless it has two genes.
+    const QImage &landscape() const { return m_landscape; }
+    // The lowest sample of the map, as a point of the decode range.
+    QPointF landscapeLeast() const { return m_landscapeLeast; }
+    // The value axis' floor in the logarithmic view.
+    double logFloor() const { return m_floor; }
+
+    // Points per series above which the chart keeps only every second, fourth... generation. A
+    // rebuild also draws the latest generation; between rebuilds it may lag by less than a stride.
+    static constexpr int max_points = 600;
+    // Samples per side of the landscape map.
+    static constexpr int landscape_samples = 160;
+
+    // --- the window's controls; each one's objectName is its member name ---
+    QLabel *LSeed;
+    QCheckBox *CBRepeatSeed;
+    controls::BitButton *BSaveChart;
+    controls::BitButton *BSaveData;
+    QTabWidget *PageControl;
+
+    QWidget *TSConvergence;
+    QChartView *Chart;
+    QCheckBox *CBLogScale;
+    QLineSeries *SBestSoFar;
+    QLineSeries *SGenerationBest;
+    QLineSeries *SAverage;
+    QLineSeries *SWorst;
+    QLineSeries *SOptimum;
+    QLineSeries *SPrevious;
+    QLineSeries *SDiversity;
+    QValueAxis *AGeneration;
+    QAbstractAxis *AValue; // a QValueAxis, or a QLogValueAxis in the logarithmic view
+    QValueAxis *ADiversity;
+
+    QWidget *TSPopulation;
+    QLabel *LDiversity;
+    PopulationView *Population;
+
+    QWidget *TSLandscape;
+    QLabel *LLandscape;
+    LandscapeView *Landscape;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Decodes the population into m_population and returns its diversity.
+    double copyPopulation(const Bench_Env &run);
+    void record(const Bench_Env &run);
+    void computeLandscape();
+    void makeValueAxis();
+    void updateChart();
+    // Brings the ranges up to what is drawn; `anew` after a rebuild of the series.
+    void updateAxes(bool anew);
+    void updateSeed();
+    void updatePopulationTab();
+    void updateLandscapeTab();
+    double toShown(double value, double optimum) const;
+    QString suggestedPath(const QString &extension) const;
+    // Writes `data` to `path` whole or not at all; a message box tells of a failure.
+    bool save(const QString &path, const std::function<bool(QIODevice &)> &write);
+
+    TMainForm *m_form;
+    QTimer *m_frameTimer;
+
+    RunRecord m_current;
+    RunRecord m_previous;
+    int m_runs = 0;
+    std::chrono::steady_clock::time_point m_started;
+
+    PopulationSnapshot m_population;
+    std::vector<double> m_geneSums; // per gene, reused by every copy
+
+    QImage m_landscape;
+    QPointF m_landscapeLeast;
+    double m_landscapeLow = 0.0;
+    double m_landscapeHigh = 1.0;
+
+    // What the chart shows of m_current.rows.
+    bool m_logScale = false;
+    bool m_chartStale = true; // everything to be rebuilt at the next frame
+    int m_stride = 1; // rows per point
+    int m_drawnRows = 0;
+    // The points of the best so far, the generation's best, the average, the worst and the
+    // diversity, as the series hold them.
+    QList<QPointF> m_points[5];
+    // What the drawn points span.
+    struct Extent
+    {
+        double lastGeneration = 0.0;
+        double least = std::numeric_limits<double>::infinity();
+        double most = -std::numeric_limits<double>::infinity();
+        double mostSpread = 0.0;
+        void add(double x, double y)
+        {
+            lastGeneration = std::max(lastGeneration, x);
+            least = std::min(least, y);
+            most = std::max(most, y);
+        }
+    };
+    Extent m_extent;
+    // The least distance above the optimum in the rows scanned so far, and in the previous run.
+    int m_scannedRows = 0;
+    double m_leastDistance = std::numeric_limits<double>::infinity();
+    double m_previousLeastDistance = std::numeric_limits<double>::infinity();
+    double m_floor = 0.1;
+    int m_shownPopulation = -1; // generation the population tab last drew
+    int m_shownLandscape = -1;
+};

@@ -1,0 +1,591 @@
+// The Evolution window: the chart against what the run's notifications carried, the previous run
+// in grey, the logarithmic view of a negative optimum, the population's rows, the landscape, seed
+// replay, and export with its errors.
+
+#include "apptesting.h"
+
+#include "bitbutton.h"
+#include "environ.h"
+#include "evolution.h"
+#include "functions.h"
+#include "label.h"
+#include "mainfu.h"
+#include "message.h"
+#include "qtmainthreadhost.h"
+#include "thread.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QValueAxis>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace apptesting;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A row without its time, which no two runs share.
+using Figures = std::array<double, 5>;
+
+Figures figures(const GenerationRow &row)
+{
+    return {double(row.generation), row.best_so_far, row.generation_best, row.average, row.worst};
+}
+
+QList<Figures> figuresOf(const std::vector<GenerationRow> &rows)
+{
+    QList<Figures> result;
+    for (const GenerationRow &row : rows)
+        result << figures(row);
+    return result;
+}
+
+QList<QPointF> column(const QList<Figures> &rows, int which)
+{
+    QList<QPointF> points;
+    for (const Figures &row : rows)
+        points << QPointF(row[0], row[std::size_t(which)]);
+    return points;
+}
+
+// Records what the notifications carried, as a second watcher beside the Evolution window.
+class Spy : public RunWatcher
+{
+public:
+    void runStarted() override { rows.clear(); }
+    void runBest(const Bench_Env &run) override
+    {
+        if (run.best_value <= define.object_value)
+            take(run);
+    }
+    void runGeneration(const Bench_Env &run) override { take(run); }
+    void runFinished() override { }
+
+    QList<Figures> rows;
+
+private:
+    void take(const Bench_Env &run)
+    {
+        rows << Figures {double(run.generation), run.best_value, run.gen_best.fitness, run.average,
+                         run.gen_worst.fitness};
+    }
+};
+
+} // namespace
+
+class EvolutionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void chartButtonOpensAWindowThatLeavesTheRunAlone();
+    void seriesHoldWhatTheNotificationsCarried_data();
+    void seriesHoldWhatTheNotificationsCarried();
+    void previousRunStaysInGreyUntilTheNextTrain();
+    void logarithmicAxisOfANegativeOptimum();
+    void populationRowsSortedAndColoured();
+    void landscapeOfTwoGenes_data();
+    void landscapeOfTwoGenes();
+    void landscapeOfOtherGeneNumbers();
+    void repeatedSeedReplaysTheRun();
+    void exportWritesOnlyWhenAsked();
+    void writeErrorShowsAMessageAndChangesNothing_data();
+    void writeErrorShowsAMessageAndChangesNothing();
+
+private:
+    TEvolutionForm *evolution() const { return m_form->Evolution; }
+    // Trains with the settings in `define` and waits until the window is idle again.
+    void trainToTheEnd();
+    // The run's notifications, made by hand for a run that was never started.
+    void showGeneration(Bench_Env &run, int generation, double best, double generationBest,
+                        double average, double worst);
+
+    std::unique_ptr<controls::QtMainThreadHost> m_host;
+    std::unique_ptr<TMsgDlg> m_box;
+    std::unique_ptr<TMainForm> m_form;
+    Spy m_spy;
+};
+
+void EvolutionTest::initTestCase()
+{
+    m_host = std::make_unique<controls::QtMainThreadHost>();
+    m_box = std::make_unique<TMsgDlg>();
+}
+
+void EvolutionTest::cleanupTestCase()
+{
+    m_box.reset();
+    m_host.reset();
+}
+
+void EvolutionTest::init()
+{
+    resetDefine();
+    define.population = 20;
+    define.delay = 0;
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->addRunWatcher(&m_spy);
+    m_spy.rows.clear();
+}
+
+void EvolutionTest::cleanup()
+{
+    m_form.reset();
+    QVERIFY(platform::Thread::wait_for_all(3s));
+}
+
+void EvolutionTest::trainToTheEnd()
+{
+    m_form->BTrain->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->BTrain->isEnabled(), 20000);
+    evolution()->refresh();
+}
+
+void EvolutionTest::showGeneration(Bench_Env &run, int generation, double best,
+                                   double generationBest, double average, double worst)
+{
+    run.generation = generation;
+    run.best_value = best;
+    run.gen_best.fitness = generationBest;
+    run.average = average;
+    run.gen_worst.fitness = worst;
+    m_form->show_generation(run);
+}
+
+void EvolutionTest::chartButtonOpensAWindowThatLeavesTheRunAlone()
+{
+    QVERIFY(!evolution()->isVisible());
+    QCOMPARE(m_form->BChart->text(), QStringLiteral("C&hart"));
+    QCOMPARE(m_form->BChart->geometry(), QRect(8, 16, 65, 25));
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    QVERIFY(evolution()->isWindow());
+    QCOMPARE(evolution()->windowTitle(), QStringLiteral("Evolution"));
+    QCOMPARE(evolution()->PageControl->count(), 3);
+
+    define.delay = 5;
+    m_form->BTrain->click();
+    QTRY_VERIFY(m_form->LGeneration->text().toInt() > 2);
+    QVERIFY(evolution()->close());
+    QVERIFY(!evolution()->isVisible());
+    const int closedAt = m_form->LGeneration->text().toInt();
+    QTRY_VERIFY(m_form->LGeneration->text().toInt() > closedAt + 2);
+    QCOMPARE(stateMismatch(*m_form, Shown::Running), QString());
+    // The statistics are still taken; the population is not.
+    const RunRecord &run = evolution()->currentRun();
+    QVERIFY(run.rows.size() > std::size_t(closedAt + 2));
+    QVERIFY(std::isnan(run.diversity.back()));
+
+    m_form->BChart->click(); // open again, on the same run
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    m_form->BTerminate->click();
+    QCOMPARE(stateMismatch(*m_form, Shown::Idle), QString());
+}
+
+void EvolutionTest::seriesHoldWhatTheNotificationsCarried_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("genes");
+    QTest::addColumn<int>("lastGeneration");
+    QTest::addColumn<bool>("reachesOptimum");
+
+    QTest::newRow("Griewank to the generation limit") << 2 << 5 << 25 << false;
+    // The last row comes from show_best: the run ends there, without show_generation.
+    QTest::newRow("Uniary to its optimum") << 0 << 4 << 1000 << true;
+}
+
+void EvolutionTest::seriesHoldWhatTheNotificationsCarried()
+{
+    QFETCH(int, function);
+    QFETCH(int, genes);
+    QFETCH(int, lastGeneration);
+    QFETCH(bool, reachesOptimum);
+
+    pick(m_form->CBFunction, function);
+    define.codon_no = genes;
+    define.max_generation = lastGeneration;
+    m_form->BChart->click();
+    trainToTheEnd();
+
+    const QList<Figures> carried = m_spy.rows;
+    QVERIFY(!carried.isEmpty());
+    QCOMPARE(carried.back()[1] <= define.object_value, reachesOptimum);
+    if (!reachesOptimum)
+        QCOMPARE(carried.size(), lastGeneration + 1);
+    QCOMPARE(figuresOf(evolution()->currentRun().rows), carried);
+
+    QCOMPARE(evolution()->SBestSoFar->points(), column(carried, 1));
+    QCOMPARE(evolution()->SGenerationBest->points(), column(carried, 2));
+    QCOMPARE(evolution()->SAverage->points(), column(carried, 3));
+    QCOMPARE(evolution()->SWorst->points(), column(carried, 4));
+    // The window was open from the start: a diversity for every generation.
+    QCOMPARE(evolution()->SDiversity->count(), carried.size());
+    const QList<QPointF> optimum = evolution()->SOptimum->points();
+    QCOMPARE(optimum.size(), 2);
+    QCOMPARE(optimum[0].y(), define.object_value.load());
+    QCOMPARE(optimum[1].y(), define.object_value.load());
+    QVERIFY(evolution()->SPrevious->points().isEmpty());
+    // The seed is the run's.
+    QVERIFY(evolution()->currentRun().seed.has_value());
+    QCOMPARE(evolution()->LSeed->text(),
+             QStringLiteral("Seed: %1").arg(*evolution()->currentRun().seed));
+}
+
+void EvolutionTest::previousRunStaysInGreyUntilTheNextTrain()
+{
+    pick(m_form->CBFunction, 1); // the Sphere model
+    define.max_generation = 12;
+    m_form->BChart->click();
+    trainToTheEnd();
+    const QList<Figures> first = m_spy.rows;
+
+    define.max_generation = 7;
+    m_form->BTrain->click();
+    // Afresh at once: nothing of the new run has been shown yet, the old one is grey.
+    QVERIFY(evolution()->SBestSoFar->points().isEmpty());
+    QCOMPARE(evolution()->SPrevious->points(), column(first, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->BTrain->isEnabled(), 20000);
+    evolution()->refresh();
+
+    QCOMPARE(evolution()->SPrevious->points(), column(first, 1));
+    const QColor grey = evolution()->SPrevious->pen().color();
+    QVERIFY(grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() > 0
+            && grey.red() < 255);
+    QCOMPARE(evolution()->SBestSoFar->points(), column(m_spy.rows, 1));
+    QCOMPARE(evolution()->SBestSoFar->count(), 8);
+    QCOMPARE(evolution()->previousRun().number, 0);
+    QCOMPARE(evolution()->currentRun().number, 1);
+
+    // A third Train drops the first run and greys the second.
+    const QList<Figures> second = m_spy.rows;
+    trainToTheEnd();
+    QCOMPARE(evolution()->SPrevious->points(), column(second, 1));
+}
+
+void EvolutionTest::logarithmicAxisOfANegativeOptimum()
+{
+    pick(m_form->CBFunction, 3); // Shekel's foxholes: optimum -9
+    QCOMPARE(define.object_value.load(), -9.0);
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+
+    // A run that is never started; its notifications are made here.
+    Bench_Env run(true, nullptr);
+    evolution()->runStarted();
+    showGeneration(run, 0, -5.0, -5.0, -2.0, 3.0);
+    showGeneration(run, 1, -8.5, -8.5, -4.0, 1.0);
+    showGeneration(run, 2, -9.0, -9.0, -6.0, -1.0); // at the optimum
+    showGeneration(run, 3, -9.25, -9.25, -7.0, -2.0); // below it
+    evolution()->refresh();
+
+    QTest::mouseClick(evolution()->CBLogScale, Qt::LeftButton, {},
+                      QPoint(4, evolution()->CBLogScale->height() / 2));
+    QVERIFY(evolution()->CBLogScale->isChecked());
+    auto *axis = qobject_cast<QLogValueAxis *>(evolution()->AValue);
+    QVERIFY(axis);
+    QVERIFY(evolution()->SBestSoFar->attachedAxes().contains(axis));
+    // The least distance above the optimum is 0.5 (-8.5); the floor is a decade below 0.1.
+    const double floor = 0.01;
+    QCOMPARE(evolution()->logFloor(), floor);
+    QCOMPARE(axis->min(), floor);
+    QVERIFY(axis->max() >= 12.0); // the worst of generation 0 is 12 above the optimum
+    QCOMPARE(evolution()->SBestSoFar->points(),
+             QList<QPointF>({{0, 4.0}, {1, 0.5}, {2, floor}, {3, floor}}));
+    QCOMPARE(evolution()->SWorst->points(),
+             QList<QPointF>({{0, 12.0}, {1, 10.0}, {2, 8.0}, {3, 7.0}}));
+    for (const QPointF &point : evolution()->SOptimum->points())
+        QCOMPARE(point.y(), floor);
+
+    // Back to the values themselves.
+    QTest::mouseClick(evolution()->CBLogScale, Qt::LeftButton, {},
+                      QPoint(4, evolution()->CBLogScale->height() / 2));
+    QVERIFY(qobject_cast<QValueAxis *>(evolution()->AValue));
+    QCOMPARE(evolution()->SBestSoFar->points(),
+             QList<QPointF>({{0, -5.0}, {1, -8.5}, {2, -9.0}, {3, -9.25}}));
+    QVERIFY(evolution()->AValue->property("min").toDouble() <= -9.25);
+}
+
+void EvolutionTest::populationRowsSortedAndColoured()
+{
+    pick(m_form->CBFunction, 1); // the Sphere model: -5 to 5, binary encoding
+    define.codon_no = 3;
+    define.population = 4;
+    Bench_Env run(true, nullptr);
+    run.init_run(); // allocates the population; no thread
+    // Codes 0, 2^31 and 2^32 - 1 decode to -5, about 0 and 5: red 0, 127 and 255.
+    constexpr std::uint32_t low = 0u, middle = 0x80000000u, high = 0xFFFFFFFFu;
+    const std::uint32_t codes[4][3] = {
+        {high, low, high}, {low, low, middle}, {high, low, low}, {low, low, high}};
+    const double fitness[4] = {3.0, 1.0, 2.0, 1.0}; // a tie: chromosomes 1 and 3 keep their order
+    for (int i = 0; i < 4; ++i) {
+        for (int g = 0; g < 3; ++g)
+            run.chromosomes[i].codons[g].code = codes[i][g];
+        run.chromosomes[i].fitness = fitness[i];
+    }
+
+    // Closed: the statistics are taken, the population is not.
+    evolution()->runStarted();
+    showGeneration(run, 0, 1.0, 1.0, 1.75, 3.0);
+    QCOMPARE(evolution()->population().generation, -1);
+    QVERIFY(std::isnan(evolution()->currentRun().diversity.back()));
+
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    evolution()->PageControl->setCurrentWidget(evolution()->TSPopulation);
+    showGeneration(run, 1, 1.0, 1.0, 1.75, 3.0);
+    evolution()->refresh();
+
+    // Gene 0: -5, -5, 5, 5; gene 1: all -5; gene 2 -5, 0, 5, 5 (about): deviations 5, 0 and the
+    // third's, averaged.
+    const double third = [] {
+        const double values[4] = {5.0, -5.0 + 0x80000000u * decode_step, -5.0, 5.0};
+        const double mean = (values[0] + values[1] + values[2] + values[3]) / 4;
+        double squares = 0;
+        for (double v : values)
+            squares += (v - mean) * (v - mean);
+        return std::sqrt(squares / 4);
+    }();
+    const double diversity = (5.0 + 0.0 + third) / 3;
+    QVERIFY(std::abs(evolution()->currentRun().diversity.back() - diversity) < 1e-12);
+    QVERIFY(
+        evolution()->LDiversity->text().startsWith(QStringLiteral("Diversity: 3") + separator()));
+    QVERIFY(evolution()->LDiversity->text().contains(QStringLiteral("generation 1")));
+
+    PopulationView *view = evolution()->Population;
+    QCOMPARE(view->rows(), 4);
+    const int order[4] = {1, 3, 2, 0};
+    const QImage shown = view->grab().toImage();
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(view->rowChromosome(row), order[row]);
+        QCOMPARE(view->rowValue(row), fitness[order[row]]);
+        for (int gene = 0; gene < 3; ++gene) {
+            const QRect cell = view->cellRect(row, gene);
+            const QColor expected =
+                geneColor(decode_codon(run.chromosomes[order[row]].codons[gene]));
+            const QString where = QStringLiteral("row %1 gene %2").arg(row).arg(gene);
+            QVERIFY2(cell.width() > 4 && cell.height() > 4, qPrintable(where));
+            QVERIFY2(shown.pixelColor(cell.center()) == expected, qPrintable(where));
+            QVERIFY2(shown.pixelColor(cell.topLeft()) == expected, qPrintable(where));
+        }
+    }
+    QCOMPARE(geneColor(-5.0), QColor(0, 0, 0));
+    QCOMPARE(geneColor(5.0), QColor(255, 0, 0));
+    QVERIFY(view->valuesShown());
+}
+
+void EvolutionTest::landscapeOfTwoGenes_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QPointF>("least");
+
+    QTest::newRow("De Jong 1, binary") << 6 << 0 << QPointF(0, 0);
+    QTest::newRow("De Jong 5, Gray") << 10 << 1 << QPointF(-32, -32);
+    QTest::newRow("Sphere, naive") << 1 << 2 << QPointF(1, 1);
+}
+
+void EvolutionTest::landscapeOfTwoGenes()
+{
+    QFETCH(int, function);
+    QFETCH(int, encoding);
+    QFETCH(QPointF, least);
+
+    pick(m_form->CBFunction, function);
+    pick(m_form->CBEncode, encoding);
+    define.codon_no = 2;
+    define.max_generation = 5;
+    m_form->BChart->click();
+    evolution()->PageControl->setCurrentWidget(evolution()->TSLandscape);
+    trainToTheEnd();
+
+    const QImage &map = evolution()->landscape();
+    QCOMPARE(map.size(), QSize(160, 160));
+    // The lowest sample lies in the cell of the function's minimum.
+    const double cell = (decode_high - decode_low) / TEvolutionForm::landscape_samples;
+    const QPointF found = evolution()->landscapeLeast();
+    QVERIFY2(std::abs(found.x() - least.x()) <= cell && std::abs(found.y() - least.y()) <= cell,
+             qPrintable(QStringLiteral("(%1, %2)").arg(found.x()).arg(found.y())));
+    // There the map is at its darkest, gene 1 counted upwards from the bottom row.
+    const int column = int((found.x() - decode_low) / cell);
+    const int row = int((decode_high - found.y()) / cell);
+    QCOMPARE(map.pixelColor(column, row), QColor(68, 1, 84));
+    QVERIFY(evolution()->Landscape->isVisible());
+    QVERIFY(evolution()->LLandscape->text().startsWith(QStringLiteral("The objective")));
+
+    // The population is drawn on it: the last dot drawn is white in its middle.
+    const PopulationSnapshot &population = evolution()->population();
+    QCOMPARE(population.size(), 20);
+    const double *last = population.values.data() + 2 * (population.size() - 1);
+    const QPointF at = evolution()->Landscape->placeOf(last[0], last[1]);
+    const QImage shown = evolution()->Landscape->grab().toImage();
+    QCOMPARE(shown.pixelColor(at.toPoint()), QColor(Qt::white));
+}
+
+void EvolutionTest::landscapeOfOtherGeneNumbers()
+{
+    m_form->BChart->click();
+    evolution()->PageControl->setCurrentWidget(evolution()->TSLandscape);
+    QVERIFY(evolution()->LLandscape->text().startsWith(QStringLiteral("Nothing to draw yet")));
+
+    pick(m_form->CBFunction, 1);
+    define.codon_no = 5;
+    define.max_generation = 3;
+    trainToTheEnd();
+    QVERIFY(evolution()->landscape().isNull());
+    QVERIFY(!evolution()->Landscape->isVisible());
+    QCOMPARE(evolution()->LLandscape->text(),
+             QStringLiteral("Nothing to draw: the landscape needs a run with exactly two genes, "
+                            "and this run has 5."));
+}
+
+void EvolutionTest::repeatedSeedReplaysTheRun()
+{
+    // De Jong 4 draws its noise from the random source; with two genes the landscape is drawn
+    // too, on the main thread's source, which must leave the run's alone.
+    pick(m_form->CBFunction, 9);
+    define.codon_no = 2;
+    define.max_generation = 40;
+    m_form->BChart->click();
+    evolution()->PageControl->setCurrentWidget(evolution()->TSLandscape);
+    QVERIFY(!evolution()->CBRepeatSeed->isEnabled()); // no seed yet
+    trainToTheEnd();
+    QVERIFY(!evolution()->landscape().isNull());
+    const QList<Figures> first = m_spy.rows;
+    const std::uint64_t seed = evolution()->currentRun().seed.value();
+    QVERIFY(!m_form->nextSeed);
+
+    QVERIFY(evolution()->CBRepeatSeed->isEnabled());
+    evolution()->CBRepeatSeed->click();
+    QCOMPARE(m_form->nextSeed, std::optional<std::uint64_t>(seed));
+    for (int replay = 0; replay < 2; ++replay) {
+        trainToTheEnd();
+        QCOMPARE(evolution()->currentRun().seed, std::optional<std::uint64_t>(seed));
+        QCOMPARE(m_spy.rows, first);
+        QVERIFY(evolution()->CBRepeatSeed->isChecked());
+    }
+
+    // Unchecked, the clock seeds the runs again.
+    evolution()->CBRepeatSeed->click();
+    QVERIFY(!m_form->nextSeed);
+}
+
+void EvolutionTest::exportWritesOnlyWhenAsked()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString answer;
+    QStringList asked;
+    evolution()->chooseFile = [&](QWidget *, const QString &caption, const QString &,
+                                  const QString &) {
+        asked << caption;
+        return answer;
+    };
+
+    pick(m_form->CBFunction, 1);
+    define.max_generation = 6;
+    m_form->nextSeed = 77;
+    m_form->BChart->click();
+    trainToTheEnd();
+    m_form->nextSeed = 78;
+    define.max_generation = 4;
+    trainToTheEnd();
+
+    // Cancelled: nothing written.
+    evolution()->BSaveData->click();
+    evolution()->BSaveChart->click();
+    QCOMPARE(asked, QStringList({"Save data as CSV", "Save chart as PNG"}));
+    QVERIFY(QDir(dir.path()).isEmpty());
+
+    answer = dir.filePath("runs.csv");
+    evolution()->BSaveData->click();
+    QFile csv(answer);
+    QVERIFY(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0),
+             QStringLiteral("run,seed,generation,best_so_far,generation_best,average,worst,"
+                            "elapsed_seconds"));
+    // The grey run first, then the current one, every value as it was taken.
+    QList<std::tuple<int, int, GenerationRow>> expected;
+    for (const GenerationRow &row : evolution()->previousRun().rows)
+        expected.append({0, 77, row});
+    for (const GenerationRow &row : evolution()->currentRun().rows)
+        expected.append({1, 78, row});
+    QCOMPARE(expected.size(), 7 + 5);
+    QCOMPARE(lines.size(), expected.size() + 1);
+    for (int i = 0; i < expected.size(); ++i) {
+        const auto &[run, seed, row] = expected[i];
+        const QStringList cells = lines[i + 1].split(',');
+        QCOMPARE(cells.size(), 8);
+        QCOMPARE(cells[0].toInt(), run);
+        QCOMPARE(cells[1].toInt(), seed);
+        QCOMPARE(cells[2].toInt(), row.generation);
+        QCOMPARE(cells[3].toDouble(), row.best_so_far);
+        QCOMPARE(cells[4].toDouble(), row.generation_best);
+        QCOMPARE(cells[5].toDouble(), row.average);
+        QCOMPARE(cells[6].toDouble(), row.worst);
+        QVERIFY(std::abs(cells[7].toDouble() - row.elapsed_seconds) < 1e-5);
+    }
+
+    answer = dir.filePath("chart.png");
+    evolution()->BSaveChart->click();
+    QImage picture;
+    QVERIFY(picture.load(answer, "PNG"));
+    QCOMPARE(picture.size(), evolution()->Chart->size() * evolution()->Chart->devicePixelRatio());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"chart.png", "runs.csv"}));
+}
+
+void EvolutionTest::writeErrorShowsAMessageAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("data") << QStringLiteral("BSaveData");
+    QTest::newRow("chart") << QStringLiteral("BSaveChart");
+}
+
+void EvolutionTest::writeErrorShowsAMessageAndChangesNothing()
+{
+    QFETCH(QString, button);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("no such folder/evolution.out");
+    evolution()->chooseFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return path;
+    };
+    pick(m_form->CBFunction, 1);
+    define.max_generation = 3;
+    m_form->BChart->click();
+    trainToTheEnd();
+    const QList<Figures> before = figuresOf(evolution()->currentRun().rows);
+
+    QString said;
+    QTimer::singleShot(0, [&said] {
+        auto *box = qobject_cast<TMsgDlg *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        said = box->Memo1->toPlainText();
+        box->OKBtn->click();
+    });
+    evolution()->findChild<controls::BitButton *>(button)->click();
+    QVERIFY2(said.startsWith(QStringLiteral("Cannot write ")), qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("evolution.out")));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(figuresOf(evolution()->currentRun().rows), before);
+    QCOMPARE(evolution()->SBestSoFar->count(), before.size());
+    QCOMPARE(stateMismatch(*m_form, Shown::Idle), QString());
+}
+
+QTEST_MAIN(EvolutionTest)
+#include "evolution_test.moc"
