@@ -107,6 +107,11 @@ TEST(RunnerOptions, BadValuesNameTheOptionAndItsRange)
         {{"--jobs", "0"}, "--jobs"},
         {{"--runs", "x"}, "--runs"},
         {{"--no-such-option"}, "no-such-option"},
+        // CLI::Range lets NaN through; a seed would wrap round to 2^64 - 1.
+        {{"--crossover-rate", "nan"}, "--crossover-rate"},
+        {{"--mutation-rate", "nan"}, "--mutation-rate"},
+        {{"--delay", "nan"}, "--delay"},
+        {{"--seed", "-1"}, "--seed"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <ostream>
 #include <sstream>
 
@@ -159,6 +160,10 @@ void validate(Options &o)
           "--mutation-range: " + numtext::general_text(o.mutation_range, 15)
               + " is out of range [0 - " + numtext::general_text(width, 15) + "]");
     check(o.jobs >= 1, "--jobs: out of range [1 - 256]");
+    // CLI::Range lets NaN through, since no comparison with it is true.
+    check(!std::isnan(o.crossover_rate), "--crossover-rate: NAN is out of range [0 - 1]");
+    check(!std::isnan(o.mutation_rate), "--mutation-rate: NAN is out of range [0 - 1]");
+    check(!std::isnan(o.delay), "--delay: NAN is out of range [0 - 10]");
 }
 
 } // namespace
@@ -207,7 +212,12 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
     app.add_option("--delay", o.delay, "Delay (sec) after every generation")
         ->check(CLI::Range(0.0, 10.0))
         ->capture_default_str();
-    app.add_option("-s,--seed", o.seed, "Seed of the first run (default: the time in seconds)");
+    app.add_option("-s,--seed", o.seed, "Seed of the first run (default: the time in seconds)")
+        ->check([](const std::string &value) {
+            // The conversion to 64 bits would take "-1" as 2^64 - 1.
+            return value.find('-') == std::string::npos ? std::string()
+                                                        : std::string("a seed is not negative");
+        });
     app.add_option("-r,--runs", o.runs, "Runs; run i uses seed + i")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
