@@ -5,9 +5,11 @@
 // its bit 0) and a real value (read under naive encoding). Both fields are always kept: random
 // initialisation sets both, and the encoding decides which one is read.
 //
-// A Chromosome owns an array of genes, sized from `define.codon_no` when it is built. Copies are made
-// only by assignment into an existing chromosome, which copies the fitness and the genes into the
-// target's own array and never allocates; chromosomes are never copy-constructed.
+// A Chromosome owns an array of genes, sized from `define.codon_no` when it is built. Copies are
+// made only by assignment into an existing chromosome, which copies the fitness and the genes into
+// the target's own array and never allocates; chromosomes are never copy-constructed.
+
+#include "define.h"
 
 #include <cstdint>
 
@@ -24,7 +26,7 @@ using ObjectiveFunction = double (*)(const Codon *codons, int n);
 extern double decode_low;
 extern double decode_high;
 extern double decode_step; // (decode_high - decode_low) / (2^32 - 1)
-extern bool bit_mode;      // the current function reads bit 0 of each code word
+extern bool bit_mode; // the current function reads bit 0 of each code word
 extern ObjectiveFunction objective;
 
 // Sets decode_low, decode_high and decode_step. The step is the width times the extended-precision
@@ -38,15 +40,27 @@ extern const std::uint8_t gray_nibble_table[16];
 // k to 31 of the input. Eight table look-ups.
 std::uint32_t gray_to_binary(std::uint32_t gray);
 
-// Fills both fields at random. Draws rand31() four times for `code` (low byte of each draw, the first
-// the most significant), then rand() once for `value`, spread over [decode_low, decode_high] with both
-// ends reachable.
+// Fills both fields at random. Draws rand31() four times for `code` (low byte of each draw, the
+// first the most significant), then rand() once for `value`, spread over [decode_low, decode_high]
+// with both ends reachable.
 void random_codon(Codon &gene);
 
-// The gene's real value: in bit mode bit 0 of `code` (0.0 or 1.0) whatever the encoding; under binary
-// decode_low + code * decode_step; under Gray the same of gray_to_binary(code); under naive `value`
-// as stored, not clamped.
-double decode_codon(const Codon &gene);
+// The gene's real value: in bit mode bit 0 of `code` (0.0 or 1.0) whatever the encoding; under
+// binary decode_low + code * decode_step; under Gray the same of gray_to_binary(code); under naive
+// `value` as stored, not clamped. Inline: every objective calls it for every gene.
+inline double decode_codon(const Codon &gene)
+{
+    if (bit_mode)
+        return gene.code & 1u;
+    switch (define.encode) {
+    case BinaryEncoding:
+        return decode_low + gene.code * decode_step;
+    case GrayEncoding:
+        return decode_low + gray_to_binary(gene.code) * decode_step;
+    default:
+        return gene.value;
+    }
+}
 
 class Chromosome
 {

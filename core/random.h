@@ -19,18 +19,29 @@ class Source
 {
 public:
     virtual ~Source() = default;
-    virtual int rand() = 0;              // 0 to 32767
-    virtual std::int32_t rand31() = 0;   // 0 to 2^31 - 1
+    virtual int rand() = 0; // 0 to 32767
+    virtual std::int32_t rand31() = 0; // 0 to 2^31 - 1
 };
 
 // xoshiro128++ by Blackman and Vigna: small, fast, and passes BigCrush.
 class Xoshiro128
 {
 public:
-    explicit Xoshiro128(std::uint64_t seed = 0x5eed) noexcept { reseed(seed); }
-    void reseed(std::uint64_t seed) noexcept;
+    // constexpr, so a thread's generator needs no dynamic initialisation and a draw no guard.
+    constexpr explicit Xoshiro128(std::uint64_t seed = 0x5eed) noexcept { reseed(seed); }
 
-    std::uint32_t next() noexcept
+    constexpr void reseed(std::uint64_t seed) noexcept
+    {
+        // splitmix64 spreads any seed, 0 included, over a state that is never all zero.
+        const std::uint64_t a = splitmix64(seed);
+        const std::uint64_t b = splitmix64(seed);
+        m_s[0] = static_cast<std::uint32_t>(a);
+        m_s[1] = static_cast<std::uint32_t>(a >> 32);
+        m_s[2] = static_cast<std::uint32_t>(b);
+        m_s[3] = static_cast<std::uint32_t>(b >> 32);
+    }
+
+    constexpr std::uint32_t next() noexcept
     {
         const std::uint32_t result = rotl(m_s[0] + m_s[3], 7) + m_s[0];
         const std::uint32_t t = m_s[1] << 9;
@@ -44,13 +55,24 @@ public:
     }
 
 private:
-    static std::uint32_t rotl(std::uint32_t x, int k) noexcept { return (x << k) | (x >> (32 - k)); }
-    std::uint32_t m_s[4];
+    static constexpr std::uint32_t rotl(std::uint32_t x, int k) noexcept
+    {
+        return (x << k) | (x >> (32 - k));
+    }
+    static constexpr std::uint64_t splitmix64(std::uint64_t &state) noexcept
+    {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+
+    std::uint32_t m_s[4] {};
 };
 
 namespace detail {
-inline thread_local Xoshiro128 generator;
-inline thread_local Source *replacement = nullptr;
+constinit inline thread_local Xoshiro128 generator;
+constinit inline thread_local Source *replacement = nullptr;
 } // namespace detail
 
 inline int rand() noexcept
@@ -71,6 +93,43 @@ inline std::int32_t random_index(std::int32_t n) noexcept
 {
     return n == 0 ? 0 : rand31() % n;
 }
+
+// A burst of draws from this thread's source, for the operators' inner loops: the generator state
+// is held in registers for the burst and handed back when it ends. It draws exactly what
+// rng::rand() and rng::rand31() would, in the same order, and honours a replaced source; nothing
+// else may draw on this thread while a burst lives.
+class Burst
+{
+public:
+    Burst() noexcept
+        : m_replacement(detail::replacement)
+        , m_generator(detail::generator)
+    { }
+    ~Burst()
+    {
+        if (!m_replacement)
+            detail::generator = m_generator;
+    }
+    Burst(const Burst &) = delete;
+    Burst &operator=(const Burst &) = delete;
+
+    int rand() noexcept
+    {
+        if (m_replacement) [[unlikely]]
+            return m_replacement->rand();
+        return static_cast<int>(m_generator.next() >> 17);
+    }
+    std::int32_t rand31() noexcept
+    {
+        if (m_replacement) [[unlikely]]
+            return m_replacement->rand31();
+        return static_cast<std::int32_t>(m_generator.next() >> 1);
+    }
+
+private:
+    Source *const m_replacement;
+    Xoshiro128 m_generator;
+};
 
 // Seeds this thread's generator with a given number (reproducible runs).
 void seed(std::uint64_t value) noexcept;

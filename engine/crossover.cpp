@@ -114,8 +114,9 @@ void cross_outer_bits(Codon &a, Codon &b) noexcept
 
 void cross_uniform_bits(Codon &a, Codon &b) noexcept
 {
+    rng::Burst draws;
     for (int bit = 0; bit < 32; ++bit) {
-        if (rng::rand31() & 1)
+        if (draws.rand31() & 1)
             exchange_bits(a, b, std::uint32_t {1} << bit);
     }
 }

@@ -27,8 +27,9 @@ template<class Operation> void mutate_population(Bench_Env &run, Operation opera
 
 void flip_bits(Codon &gene) noexcept
 {
+    rng::Burst draws;
     for (int bit = 0; bit < 32; ++bit) {
-        const int r = rng::rand();
+        const int r = draws.rand();
         // The quotient in double never lands on a single-precision rate it does not equal exactly,
         // so this decides as r / 32767 < rate would in real numbers; in float it would not.
         if (r * draw_scale < static_cast<double>(define.mutate_rate))

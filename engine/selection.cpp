@@ -5,6 +5,7 @@
 #include "define.h"
 #include "random.h"
 
+#include <algorithm>
 #include <cstdint>
 
 void sort_population(Bench_Env *run)
@@ -64,12 +65,11 @@ void Bench_Env::build_ranking_table(int lo, int hi)
 int Bench_Env::spin_roulette(int lo, int hi) const
 {
     const float r = static_cast<float>(rng::rand() * (1.0 / 32767));
-    // The last entry is 2.0 and r is at most 1, so the search ends inside the range; the bound
-    // also holds for a table that a NaN fitness has spoilt.
-    int j = lo;
-    while (j < hi - 1 && !(r < select_prob[j]))
-        ++j;
-    return j;
+    // The first candidate whose cumulative share exceeds r. Every share is non-negative, so the
+    // table never decreases and a binary search finds what a walk from lo would. The last entry is
+    // 2.0 and r is at most 1, so the search stays inside the range.
+    return static_cast<int>(std::upper_bound(select_prob + lo, select_prob + hi - 1, r)
+                            - select_prob);
 }
 
 int Bench_Env::hold_tournament(int lo, int hi) const
