@@ -51,20 +51,6 @@ void random_codon(Codon &gene)
     gene.value = decode_low + r * (1.0 / 32767) * (decode_high - decode_low);
 }
 
-double decode_codon(const Codon &gene)
-{
-    if (bit_mode)
-        return gene.code & 1u;
-    switch (define.encode) {
-    case BinaryEncoding:
-        return decode_low + gene.code * decode_step;
-    case GrayEncoding:
-        return decode_low + gray_to_binary(gene.code) * decode_step;
-    default:
-        return gene.value;
-    }
-}
-
 Chromosome::Chromosome() : fitness(0.0), codons(nullptr), m_size(std::max<int>(define.codon_no, 0))
 {
     // Always a real array, even of zero genes, so `codons` is never null.
