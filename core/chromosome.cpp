@@ -54,7 +54,9 @@ void random_codon(Codon &gene)
 Chromosome::Chromosome() : fitness(0.0), codons(nullptr), m_size(std::max<int>(define.codon_no, 0))
 {
     // Always a real array, even of zero genes, so `codons` is never null.
-    codons = new (std::nothrow) Codon[static_cast<std::size_t>(m_size) + 0u]();
+    const auto count = static_cast<std::size_t>(m_size);
+    codons =
+        allocation_refused(count * sizeof(Codon)) ? nullptr : new (std::nothrow) Codon[count]();
     if (!codons)
         out_of_memory();
 }

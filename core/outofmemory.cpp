@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+AllocationRefusal refuse_allocation = nullptr;
+
 void out_of_memory() noexcept
 {
     static constexpr char message[] = "Not enough memory! System halt!\b\n";

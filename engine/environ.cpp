@@ -27,6 +27,12 @@ std::int32_t clock_seconds()
     return static_cast<std::int32_t>(std::time(nullptr));
 }
 
+// new (std::nothrow) T[count], unless the test hook refuses it: null when memory cannot be had.
+template<class T> T *allocate_array(std::size_t count)
+{
+    return allocation_refused(count * sizeof(T)) ? nullptr : new (std::nothrow) T[count];
+}
+
 } // namespace
 
 Bench_Env::Bench_Env(bool create_suspended, RunObserver *observer)
@@ -53,13 +59,13 @@ void Bench_Env::allocate()
     m_codon_no = std::max<std::int32_t>(codon_no, 0);
     const auto count = static_cast<std::size_t>(m_population);
 
-    chromosomes = new (std::nothrow) Chromosome[count];
+    chromosomes = allocate_array<Chromosome>(count);
     if (!chromosomes)
         out_of_memory();
-    select_prob = new (std::nothrow) float[count];
+    select_prob = allocate_array<float>(count);
     if (!select_prob)
         out_of_memory();
-    m_pool = new (std::nothrow) Chromosome[count];
+    m_pool = allocate_array<Chromosome>(count);
     if (!m_pool)
         out_of_memory();
 }
