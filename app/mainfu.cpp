@@ -20,10 +20,14 @@
 #include "trackbar.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +77,71 @@ QFont pixelFont(int pixels)
     font.setPixelSize(pixels);
     return font;
 }
+
+// --- pacing the repaints during a run ---
+
+// Set while the window repaints a control at once; such a repaint is never held back.
+bool paintingAtOnce = false;
+
+template<class Control> void repaintAtOnce(Control *control)
+{
+    const QScopedValueRollback atOnce(paintingAtOnce, true);
+    control->repaintNow();
+}
+
+// While a run is going, the progress labels change with every generation, thousands of times a
+// second, and each change would be painted on the next pass of the event loop. The labels are
+// transparent, so each of those paints draws the group box beneath them again, and costs several
+// times what the generation itself does. The pacer holds back the window's paint requests that
+// come within `interval` of the last paint and sends one when the interval is over: the texts
+// change at once, the screen shows every change at most 25 ms later. A repaint at once (the
+// status bar, LBest, the strip) passes, and paints every change made so far with it. Without a
+// run nothing is held back.
+class PaintPacer : public QObject
+{
+public:
+    PaintPacer(QWidget *window, const std::atomic<int> *runState)
+        : QObject(window)
+        , m_window(window)
+        , m_runState(runState)
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &PaintPacer::paintHeldBack);
+        m_sincePaint.start();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::UpdateRequest)
+            return false;
+        if (paintingAtOnce || *m_runState == 2 || m_sincePaint.hasExpired(interval.count())) {
+            m_timer.stop(); // this paint takes what was held back
+            m_sincePaint.restart();
+            return false;
+        }
+        if (!m_timer.isActive())
+            m_timer.start(interval - std::chrono::milliseconds(m_sincePaint.elapsed()));
+        return true;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds interval {25};
+
+    void paintHeldBack()
+    {
+        // Qt asks for no new paint while one is pending, so this request paints all that changed.
+        const QScopedValueRollback atOnce(paintingAtOnce, true);
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(m_window, &request);
+    }
+
+    QWidget *m_window;
+    const std::atomic<int> *m_runState;
+    QTimer m_timer;
+    QElapsedTimer m_sincePaint;
+};
 
 std::string separator()
 {
@@ -329,6 +398,7 @@ TMainForm::TMainForm(QWidget *parent)
     setPalette(palette);
     // Outer size 705 x 527 on the platform the window was drawn for: a 697 x 500 client area.
     setFixedSize(697, 500);
+    new PaintPacer(this, &run_state);
 
     buildGeneralInformation();
     buildPopulationStatus();
@@ -1087,13 +1157,13 @@ void TMainForm::writeClock()
                       locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
                           + locale.toString(now.time(), QLocale::LongFormat)
                           + QString(10, QLatin1Char(' ')));
-    SB1->repaintNow();
+    repaintAtOnce(SB1);
 }
 
 void TMainForm::setRunStatus(const QString &text)
 {
     SB1->setPanelText(1, text);
-    SB1->repaintNow();
+    repaintAtOnce(SB1);
 }
 
 void TMainForm::setLockedControlsEnabled(bool enabled)
@@ -1113,7 +1183,7 @@ void TMainForm::show_best(Bench_Env &run)
     if (m_closing)
         return;
     LBest->setText(generalText(run.best_value, 15));
-    LBest->repaintNow();
+    repaintAtOnce(LBest);
 
     m_cellWidth = run.cell_width;
     const int genes = run.best_chromosome.size();
@@ -1203,7 +1273,7 @@ void TMainForm::paintStrip()
         IBest->outlineRect(QRect(QPoint(left, 0), QPoint(left + cell, strip_height - 1)),
                            geneColor(m_bestValues[i]));
     }
-    IBest->repaintNow();
+    repaintAtOnce(IBest);
 }
 
 void TMainForm::IBestMouseDown(int x, int y)
