@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -35,6 +36,10 @@ namespace {
 
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 constexpr int frame_interval = 33; // milliseconds: about 30 frames a second
+// A frame may take at most a tenth of the time between frames; a costlier one (a large window, a
+// slow display) spaces the next ones out, up to four a second.
+constexpr int frame_share = 10;
+constexpr int slowest_frame_interval = 250;
 
 const QColor grey(170, 170, 170);
 
@@ -89,11 +94,12 @@ double leastDistance(const GenerationRow &row, double optimum)
     return least;
 }
 
-// The least of 1, 1.5, 2, 3, 4, 5, 6, 8 times a power of ten that is not below `value`.
+// The least of 1, 2 and 5 times a power of ten that is not below `value`: a growing run moves
+// the axis three times a decade.
 double niceAbove(double value)
 {
     const double decade = std::pow(10.0, std::floor(std::log10(value)));
-    for (double step : {1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0}) {
+    for (double step : {1.0, 2.0, 5.0, 10.0}) {
         if (step * decade >= value)
             return step * decade;
     }
@@ -368,7 +374,8 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     SGenerationBest = addSeries(chart, QStringLiteral("Generation's best"), QColor(255, 128, 0), 1);
     SBestSoFar = addSeries(chart, QStringLiteral("Best so far"), QColor(255, 0, 0), 2);
     SOptimum = addSeries(chart, QStringLiteral("Optimum"), QColor(0, 128, 0), 1, Qt::DashLine);
-    SDiversity = addSeries(chart, QStringLiteral("Diversity"), QColor(0, 128, 128), 1, Qt::DotLine);
+    // Thin solid lines draw fastest; only the best so far is wider.
+    SDiversity = addSeries(chart, QStringLiteral("Diversity"), QColor(0, 160, 160), 1);
     AGeneration = new QValueAxis;
     AGeneration->setObjectName(QStringLiteral("AGeneration"));
     AGeneration->setTitleText(QStringLiteral("Generation"));
@@ -618,11 +625,36 @@ void TEvolutionForm::closeEvent(QCloseEvent *event)
     event->accept(); // hidden, not destroyed: it is opened again as it was
 }
 
+bool TEvolutionForm::event(QEvent *event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return QWidget::event(event);
+    QElapsedTimer painting;
+    painting.start();
+    const bool handled = QWidget::event(event);
+    m_frameCost += painting.nsecsElapsed();
+    return handled;
+}
+
 void TEvolutionForm::refresh()
 {
+    QElapsedTimer working;
+    working.start();
+    draw();
+    // What this frame cost, with the painting of the one before it.
+    m_frameCost += working.nsecsElapsed();
+    const auto cost = int(m_frameCost / 1000000);
+    m_frameTimer->setInterval(
+        std::clamp(cost * frame_share, frame_interval, slowest_frame_interval));
+    m_frameCost = 0;
+}
+
+void TEvolutionForm::draw()
+{
     updateSeed();
-    updateChart();
-    if (PageControl->currentWidget() == TSPopulation)
+    if (PageControl->currentWidget() == TSConvergence)
+        updateChart();
+    else if (PageControl->currentWidget() == TSPopulation)
         updatePopulationTab();
     else if (PageControl->currentWidget() == TSLandscape)
         updateLandscapeTab();
@@ -654,7 +686,7 @@ void TEvolutionForm::makeValueAxis()
         auto *axis = new QLogValueAxis;
         axis->setBase(10);
         axis->setLabelFormat(QStringLiteral("%g"));
-        axis->setMinorTickCount(-1);
+        axis->setMinorTickCount(0);
         axis->setTitleText(QStringLiteral("Distance to the optimum"));
         AValue = axis;
     } else {
@@ -762,15 +794,19 @@ void TEvolutionForm::updateAxes(bool anew)
 
     const double lastGeneration = std::max(m_extent.lastGeneration, 1.0);
     const bool longer = anew || lastGeneration > AGeneration->max();
-    if (longer)
+    if (longer) {
         AGeneration->setRange(0, niceAbove(lastGeneration));
+        AGeneration->applyNiceNumbers();
+    }
     if (!haveRun)
         SOptimum->clear();
     else if (longer)
         SOptimum->replace({QPointF(0, optimum), QPointF(AGeneration->max(), optimum)});
 
-    if (anew || m_extent.mostSpread > ADiversity->max())
+    if (anew || m_extent.mostSpread > ADiversity->max()) {
         ADiversity->setRange(0, m_extent.mostSpread > 0 ? m_extent.mostSpread * 1.2 : 1.0);
+        ADiversity->applyNiceNumbers();
+    }
 
     double least = m_extent.least;
     double most = m_extent.most;
@@ -787,6 +823,7 @@ void TEvolutionForm::updateAxes(bool anew)
     } else if (anew || least < low || most > high) {
         const double pad = most > least ? (most - least) * 0.05 : 1.0;
         AValue->setRange(least - pad, most + pad);
+        static_cast<QValueAxis *>(AValue)->applyNiceNumbers();
     }
 }
 

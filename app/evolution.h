@@ -161,7 +161,8 @@ public:
     void CBLogScaleClick();
     void BSaveChartClick();
     void BSaveDataClick();
-    // The frame timer's work: the seed, the chart and the shown tab brought up to date.
+    // The frame timer's work: the seed, the chart and the shown tab brought up to date. Frames
+    // come about 30 times a second, less often when drawing them costs more than a tenth of that.
     void refresh();
 
     // Asks for the file to save to: (parent, caption, suggested path, filter); an empty answer
@@ -180,7 +181,7 @@ public:
 
     // Points per series above which the chart keeps only every second, fourth... generation. A
     // rebuild also draws the latest generation; between rebuilds it may lag by less than a stride.
-    static constexpr int max_points = 600;
+    static constexpr int max_points = 400;
     // Samples per side of the landscape map.
     static constexpr int landscape_samples = 160;
 
@@ -214,6 +215,7 @@ public:
     LandscapeView *Landscape;
 
 protected:
+    bool event(QEvent *event) override; // times the painting
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -222,6 +224,7 @@ private:
     // Decodes the population into m_population and returns its diversity.
     double copyPopulation(const Bench_Env &run);
     void record(const Bench_Env &run);
+    void draw();
     void computeLandscape();
     void makeValueAxis();
     void updateChart();
@@ -237,6 +240,7 @@ private:
 
     TMainForm *m_form;
     QTimer *m_frameTimer;
+    qint64 m_frameCost = 0; // nanoseconds spent drawing since the last frame
 
     RunRecord m_current;
     RunRecord m_previous;

@@ -1,5 +1,7 @@
 // Generations per second of a run in the real main window against the same run without one.
-//   bench_window [generations] [repetitions]
+//   bench_window [--evolution] [generations] [repetitions]
+// With --evolution every repetition also runs in the window with its Evolution window open (on
+// the Convergence tab), between the run with it closed and the headless one.
 // The window is the program's own TMainForm with the main-thread host, as main() builds them, on
 // its start settings with a delay of 0. The generation limit is typed into its edit, Train is
 // pressed through its button, and the event loop runs until the window is idle again. The headless
@@ -12,6 +14,7 @@
 #include "dropdown.h"
 #include "edit.h"
 #include "environ.h"
+#include "evolution.h"
 #include "geneval.h"
 #include "label.h"
 #include "mainfu.h"
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -112,10 +116,14 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int lastGeneration = argc > 1 ? std::atoi(argv[1]) - 1 : 2999;
-    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
+    const bool evolution = argc > 1 && std::strcmp(argv[1], "--evolution") == 0;
+    const int first = evolution ? 2 : 1; // the first number's place
+    const int lastGeneration = argc > first ? std::atoi(argv[first]) - 1 : 2999;
+    const int repetitions = argc > first + 1 ? std::atoi(argv[first + 1]) : 5;
     if (lastGeneration < 0 || lastGeneration > 10000 || repetitions < 1 || repetitions > 1000) {
-        std::fprintf(stderr, "usage: bench_window [generations 1-10001] [repetitions 1-1000]\n");
+        std::fprintf(stderr,
+                     "usage: bench_window [--evolution] [generations 1-10001] "
+                     "[repetitions 1-1000]\n");
         return 2;
     }
     const int generations = lastGeneration + 1;
@@ -142,12 +150,23 @@ int main(int argc, char *argv[])
                 qPrintable(QApplication::platformName()));
 
     std::vector<double> window;
+    std::vector<double> withEvolution;
     std::vector<double> headless;
     for (int i = 0; i < repetitions; ++i) {
         window.push_back(windowRun(form, generations));
+        if (evolution) {
+            form.BChart->click();
+            withEvolution.push_back(windowRun(form, generations));
+            form.Evolution->close();
+        }
         headless.push_back(headlessRun(generations));
-        std::printf("  repetition %d: window %.0f g/s, headless %.0f g/s\n", i + 1, window.back(),
-                    headless.back());
+        if (evolution)
+            std::printf("  repetition %d: window %.0f g/s, with Evolution open %.0f g/s, headless "
+                        "%.0f g/s\n",
+                        i + 1, window.back(), withEvolution.back(), headless.back());
+        else
+            std::printf("  repetition %d: window %.0f g/s, headless %.0f g/s\n", i + 1,
+                        window.back(), headless.back());
         std::fflush(stdout);
         if (define.object_value != unreachable_optimum) {
             std::fprintf(stderr, "the known optimum was reset during the run\n");
@@ -159,6 +178,12 @@ int main(int argc, char *argv[])
     std::printf("median of %d: window %.0f generations/s, headless %.0f generations/s, "
                 "window/headless %.2f\n",
                 repetitions, w, h, h > 0 ? w / h : 0.0);
+    if (evolution) {
+        const double e = median(withEvolution);
+        std::printf("median of %d with the Evolution window open: %.0f generations/s, open/closed "
+                    "%.2f\n",
+                    repetitions, e, w > 0 ? e / w : 0.0);
+    }
     form.close();
     return 0;
 }

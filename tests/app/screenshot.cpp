@@ -1,7 +1,9 @@
 // Not a test: draws the windows offscreen into PNG files for a look by eye.
 // screenshot <directory> [function index] [encoding]
 
+#include "bitbutton.h"
 #include "define.h"
+#include "evolution.h"
 #include "geneval.h"
 #include "imagebox.h"
 #include "label.h"
@@ -10,9 +12,11 @@
 #include "qtmainthreadhost.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -58,6 +62,49 @@ int main(int argc, char *argv[])
     form.BTerminateClick();
     QTest::qWait(50);
     form.grab().save(dir + "/main_terminated.png");
+
+    // The Evolution window: a Sphere run under binary encoding, then the same seed (1, the
+    // runner's first) under Gray encoding, caught on its way, on the logarithmic axis.
+    auto waitForIdle = [&form] {
+        while (!form.BTrain->isEnabled())
+            QTest::qWait(20);
+    };
+    form.CBFunction->setItemIndex(1);
+    form.CBFunctionChange();
+    form.CBEncode->setItemIndex(0);
+    form.CBEncodeChange();
+    define.delay = 0;
+    define.max_generation = 400;
+    form.BChartClick();
+    form.Evolution->CBLogScale->click();
+    form.nextSeed = 1;
+    form.BTrainClick();
+    waitForIdle();
+    form.Evolution->CBRepeatSeed->click();
+    form.CBEncode->setItemIndex(1);
+    form.CBEncodeChange();
+    define.delay = 5;
+    form.BTrainClick();
+    QTest::qWait(2500);
+    form.Evolution->grab().save(dir + "/evolution.png");
+    form.Evolution->PageControl->setCurrentWidget(form.Evolution->TSPopulation);
+    QTest::qWait(100);
+    form.Evolution->grab().save(dir + "/evolution_population.png");
+    form.BTerminateClick();
+    waitForIdle();
+
+    // Two genes: the landscape of De Jong's function 5.
+    form.Evolution->CBRepeatSeed->click();
+    form.CBFunction->setItemIndex(10);
+    form.CBFunctionChange();
+    define.delay = 20;
+    form.Evolution->PageControl->setCurrentWidget(form.Evolution->TSLandscape);
+    form.BTrainClick();
+    QTest::qWait(1000);
+    form.Evolution->grab().save(dir + "/evolution_landscape.png");
+    form.BTerminateClick();
+    waitForIdle();
+    form.Evolution->close();
 
     QTimer::singleShot(100, [&] {
         box.grab().save(dir + "/message.png");
