@@ -392,10 +392,8 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     SDiversity->attachAxis(ADiversity);
     Chart = new QChartView(chart, TSConvergence);
     Chart->setObjectName(QStringLiteral("Chart"));
-    // The lines change at every frame: an index of the scene's items would be rebuilt each time,
-    // and working out the smallest region to repaint costs more than repainting the view.
+    // The lines change at every frame: an index of the scene's items would be rebuilt each time.
     Chart->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
-    Chart->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     AValue = nullptr;
     makeValueAxis();
     CBLogScale = new QCheckBox(QStringLiteral("Logarithmic value axis (distance to the optimum)"),
@@ -481,6 +479,7 @@ void TEvolutionForm::runStarted()
     computeLandscape();
 
     m_chartStale = true;
+    m_axesStale = true;
     if (isVisible())
         refresh();
 }
@@ -718,6 +717,7 @@ void TEvolutionForm::updateChart()
         if (floor != m_floor) {
             m_floor = floor;
             m_chartStale = true;
+            m_axesStale = true;
         }
     }
     while (count > m_stride * max_points) {
@@ -743,8 +743,7 @@ void TEvolutionForm::updateChart()
         }
     };
 
-    const bool rebuild = m_chartStale;
-    if (rebuild) {
+    if (m_chartStale) {
         for (QList<QPointF> &points : m_points)
             points.clear();
         m_extent = Extent {};
@@ -781,7 +780,8 @@ void TEvolutionForm::updateChart()
     SDiversity->replace(m_points[4]);
     m_drawnRows = count;
     m_chartStale = false;
-    updateAxes(rebuild);
+    updateAxes(m_axesStale);
+    m_axesStale = false;
 }
 
 void TEvolutionForm::updateAxes(bool anew)
@@ -883,6 +883,7 @@ void TEvolutionForm::CBLogScaleClick()
         series->clear();
     makeValueAxis();
     m_chartStale = true;
+    m_axesStale = true;
     updateChart();
 }
 

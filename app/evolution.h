@@ -228,7 +228,7 @@ private:
     void computeLandscape();
     void makeValueAxis();
     void updateChart();
-    // Brings the ranges up to what is drawn; `anew` after a rebuild of the series.
+    // Widens the ranges to what is drawn; `anew` sets them from it.
     void updateAxes(bool anew);
     void updateSeed();
     void updatePopulationTab();
@@ -257,7 +257,10 @@ private:
 
     // What the chart shows of m_current.rows.
     bool m_logScale = false;
-    bool m_chartStale = true; // everything to be rebuilt at the next frame
+    bool m_chartStale = true; // the series to be rebuilt at the next frame
+    // The axes to be set from the data at the next frame (a new run, another scale); otherwise
+    // they only widen, so that thinning the series out moves nothing.
+    bool m_axesStale = true;
     int m_stride = 1; // rows per point
     int m_drawnRows = 0;
     // The points of the best so far, the generation's best, the average, the worst and the
