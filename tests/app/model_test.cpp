@@ -762,8 +762,11 @@ void ModelTest::randomUserActions()
         QVERIFY2(state.isEmpty(), qPrintable(state + replay));
     }
 
-    // Close ends whatever runs, from whatever state.
-    QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
+    // Close, or the window's close box, ends whatever runs, from whatever state.
+    if (random.chance(50))
+        QTest::mouseClick(m_form->BitBtn4, Qt::LeftButton);
+    else
+        m_form->close();
     QVERIFY(!m_form->isVisible());
     m_form.reset();
     QVERIFY(platform::Thread::wait_for_all(std::chrono::seconds(10)));

@@ -18,6 +18,19 @@
 
 namespace {
 
+// The threadless tests give ThreadSanitizer nothing to watch, and under it they would take minutes.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool thread_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool thread_sanitizer = true;
+#else
+constexpr bool thread_sanitizer = false;
+#endif
+#else
+constexpr bool thread_sanitizer = false;
+#endif
+
 constexpr int largest_population = 1000;
 constexpr int most_genes = 100;
 
@@ -138,6 +151,8 @@ class EveryOperatorAtTheLargestSizes : public LongRunTest, public ::testing::Wit
 // its own and the schemes take turns.
 TEST_P(EveryOperatorAtTheLargestSizes, OneGenerationEach)
 {
+    if (thread_sanitizer)
+        GTEST_SKIP() << "no thread here for ThreadSanitizer to watch";
     const int function = GetParam();
     choose_function(function);
     define.population = largest_population;
@@ -229,6 +244,8 @@ TEST_F(LongRunTest, TenThousandGenerationsOnTheDefaults)
 // Noise of the widest range, on every gene drawn, stays in the decode range under naive encoding.
 TEST_F(LongRunTest, WidestMutationRange)
 {
+    if (thread_sanitizer)
+        GTEST_SKIP() << "no thread here for ThreadSanitizer to watch";
     for (int function = 0; function < function_count; ++function) {
         SCOPED_TRACE("function " + std::to_string(function));
         choose_function(function);
@@ -250,6 +267,8 @@ TEST_F(LongRunTest, WidestMutationRange)
 // Crossover and mutation rates of 0 and 1 under every encoding and crossover.
 TEST_F(LongRunTest, RatesAtTheirEnds)
 {
+    if (thread_sanitizer)
+        GTEST_SKIP() << "no thread here for ThreadSanitizer to watch";
     choose_function(2); // Griewank's: a wide range, far from its centre
     define.population = 200;
     define.codon_no = most_genes;
