@@ -2,7 +2,7 @@
 
 #include "define.h"
 #include "random.h"
-#include "saved_state.h"
+#include "savedsettings.h"
 #include "scripted_draws.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ TEST(GrayToBinary, MatchesTheParityDefinitionAndInvertsGrayCoding)
     }
 }
 
-class ChromosomeTest : public CoreStateTest
+class ChromosomeTest : public SavedSettingsTest
 {
 protected:
     void use(bool bits, std::int32_t encoding, double low = -5.12, double high = 5.12)

@@ -2,7 +2,7 @@
 
 #include "chromosome.h"
 #include "define.h"
-#include "saved_state.h"
+#include "savedsettings.h"
 #include "scripted_draws.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 constexpr double program_pi = 3.14159265358979;
 
-class FunctionsTest : public CoreStateTest
+class FunctionsTest : public SavedSettingsTest
 {
 protected:
     // A chromosome of exactly these naive-encoded gene values, so that a read past its last gene

@@ -4,6 +4,7 @@
 #include "environ.h"
 #include "functions.h"
 #include "random.h"
+#include "savedsettings.h"
 #include "scripted_source.h"
 
 #include <gtest/gtest.h>
@@ -43,22 +44,9 @@ private:
 };
 
 // Sets the settings and decode globals a test needs and puts them back afterwards.
-class CrossoverTest : public ::testing::Test
+class CrossoverTest : public SavedSettingsTest
 {
 protected:
-    ~CrossoverTest() override
-    {
-        define.codon_no = m_codon_no;
-        define.population = m_population;
-        define.encode = m_encode;
-        define.function_index = m_function_index;
-        define.crossover_rate = m_crossover_rate;
-        set_decode_range(m_decode_low, m_decode_high);
-        decode_step = m_decode_step;
-        bit_mode = m_bit_mode;
-        objective = m_objective;
-    }
-
     static void use(std::int32_t encode, std::int32_t function_index, std::int32_t genes)
     {
         define.encode = encode;
@@ -78,18 +66,6 @@ protected:
         a.fitness = 7.0;
         b.fitness = -7.0;
     }
-
-private:
-    std::int32_t m_codon_no = define.codon_no;
-    std::int32_t m_population = define.population;
-    std::int32_t m_encode = define.encode;
-    std::int32_t m_function_index = define.function_index;
-    float m_crossover_rate = define.crossover_rate;
-    double m_decode_low = decode_low;
-    double m_decode_high = decode_high;
-    double m_decode_step = decode_step;
-    bool m_bit_mode = bit_mode;
-    ObjectiveFunction m_objective = objective;
 };
 
 bool same_genes(const Chromosome &a, const Chromosome &b)

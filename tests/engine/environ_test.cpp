@@ -3,6 +3,7 @@
 #include "define.h"
 #include "functions.h"
 #include "random.h"
+#include "savedsettings.h"
 #include "scripted_source.h"
 #include "thread.h"
 
@@ -20,70 +21,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Puts every setting and the current function back as they were.
-class SavedSettings
-{
-public:
-    SavedSettings()
-        : m_codon_no(define.codon_no)
-        , m_population(define.population)
-        , m_upper(define.upper)
-        , m_lower(define.lower)
-        , m_crossover_rate(define.crossover_rate)
-        , m_mutate_rate(define.mutate_rate)
-        , m_mutate_range(define.mutate_range)
-        , m_max_generation(define.max_generation)
-        , m_function_index(define.function_index)
-        , m_encode(define.encode)
-        , m_selection(define.selection)
-        , m_crossover_op(define.crossover_op)
-        , m_mutation_op(define.mutation_op)
-        , m_delay(define.delay)
-        , m_object_value(define.object_value)
-        , m_decode_low(decode_low)
-        , m_decode_high(decode_high)
-        , m_decode_step(decode_step)
-        , m_bit_mode(bit_mode)
-        , m_objective(objective)
-    { }
-    ~SavedSettings()
-    {
-        define.codon_no = m_codon_no;
-        define.population = m_population;
-        define.upper = m_upper;
-        define.lower = m_lower;
-        define.crossover_rate = m_crossover_rate;
-        define.mutate_rate = m_mutate_rate;
-        define.mutate_range = m_mutate_range;
-        define.max_generation = m_max_generation;
-        define.function_index = m_function_index;
-        define.encode = m_encode;
-        define.selection = m_selection;
-        define.crossover_op = m_crossover_op;
-        define.mutation_op = m_mutation_op;
-        define.delay = m_delay;
-        define.object_value = m_object_value;
-        decode_low = m_decode_low;
-        decode_high = m_decode_high;
-        decode_step = m_decode_step;
-        bit_mode = m_bit_mode;
-        objective = m_objective;
-    }
-    SavedSettings(const SavedSettings &) = delete;
-    SavedSettings &operator=(const SavedSettings &) = delete;
-
-private:
-    std::int32_t m_codon_no, m_population;
-    double m_upper, m_lower;
-    float m_crossover_rate, m_mutate_rate, m_mutate_range;
-    std::int32_t m_max_generation, m_function_index, m_encode, m_selection, m_crossover_op,
-        m_mutation_op, m_delay;
-    double m_object_value;
-    double m_decode_low, m_decode_high, m_decode_step;
-    bool m_bit_mode;
-    ObjectiveFunction m_objective;
-};
 
 // The objective of the hand-set tests: gene 0's stored real value.
 double first_value(const Codon *x, int n)

@@ -4,6 +4,7 @@
 #include "environ.h"
 #include "functions.h"
 #include "random.h"
+#include "savedsettings.h"
 #include "scripted_source.h"
 
 #include <gtest/gtest.h>
@@ -42,24 +43,10 @@ private:
 
 // Sets the settings and decode globals a test needs and puts them back afterwards. Starts on the
 // sphere model (decode range -5 to 5, real values) under naive encoding.
-class MutationTest : public ::testing::Test
+class MutationTest : public SavedSettingsTest
 {
 protected:
     MutationTest() { use(NaiveEncoding, 1, 4); }
-
-    ~MutationTest() override
-    {
-        define.codon_no = m_codon_no;
-        define.population = m_population;
-        define.encode = m_encode;
-        define.function_index = m_function_index;
-        define.mutate_rate = m_mutate_rate;
-        define.mutate_range = m_mutate_range;
-        set_decode_range(m_decode_low, m_decode_high);
-        decode_step = m_decode_step;
-        bit_mode = m_bit_mode;
-        objective = m_objective;
-    }
 
     static void use(std::int32_t encode, std::int32_t function_index, std::int32_t genes)
     {
@@ -68,19 +55,6 @@ protected:
         define.codon_no = genes;
         select_function();
     }
-
-private:
-    std::int32_t m_codon_no = define.codon_no;
-    std::int32_t m_population = define.population;
-    std::int32_t m_encode = define.encode;
-    std::int32_t m_function_index = define.function_index;
-    float m_mutate_rate = define.mutate_rate;
-    float m_mutate_range = define.mutate_range;
-    double m_decode_low = decode_low;
-    double m_decode_high = decode_high;
-    double m_decode_step = decode_step;
-    bool m_bit_mode = bit_mode;
-    ObjectiveFunction m_objective = objective;
 };
 
 // --- flip_bits ---

@@ -2,6 +2,7 @@
 
 #include "define.h"
 #include "random.h"
+#include "savedsettings.h"
 #include "scripted_source.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +48,10 @@ private:
 
 // Builds populations whose chromosomes carry their first index as a tag: code 1000 + i in both
 // genes and value i. Puts the settings it changes back afterwards.
-class SelectionTest : public ::testing::Test
+class SelectionTest : public SavedSettingsTest
 {
 protected:
     SelectionTest() { define.codon_no = 2; }
-    ~SelectionTest() override
-    {
-        define.codon_no = m_codon_no;
-        define.population = m_population;
-    }
 
     Bench_Env &make(const std::vector<double> &fitness)
     {
@@ -100,8 +96,6 @@ protected:
     }
 
 private:
-    std::int32_t m_codon_no = define.codon_no;
-    std::int32_t m_population = define.population;
     std::unique_ptr<Bench_Env> m_run;
 };
 
