@@ -7,6 +7,7 @@
 #include "define.h"
 #include "environ.h"
 #include "functions.h"
+#include "savedsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -34,43 +35,10 @@ constexpr bool thread_sanitizer = false;
 constexpr int largest_population = 1000;
 constexpr int most_genes = 100;
 
-// Every setting and the current function, put back when the test ends.
-class LongRunTest : public ::testing::Test
+// Every setting and the current function are put back when a test ends.
+class LongRunTest : public SavedSettingsTest
 {
 protected:
-    LongRunTest()
-        : m_codon_no(define.codon_no)
-        , m_population(define.population)
-        , m_crossover_rate(define.crossover_rate)
-        , m_mutate_rate(define.mutate_rate)
-        , m_mutate_range(define.mutate_range)
-        , m_max_generation(define.max_generation)
-        , m_function_index(define.function_index)
-        , m_encode(define.encode)
-        , m_selection(define.selection)
-        , m_crossover_op(define.crossover_op)
-        , m_mutation_op(define.mutation_op)
-        , m_delay(define.delay)
-        , m_object_value(define.object_value)
-    { }
-    ~LongRunTest() override
-    {
-        define.codon_no = m_codon_no;
-        define.population = m_population;
-        define.crossover_rate = m_crossover_rate;
-        define.mutate_rate = m_mutate_rate;
-        define.mutate_range = m_mutate_range;
-        define.max_generation = m_max_generation;
-        define.function_index = m_function_index;
-        define.encode = m_encode;
-        define.selection = m_selection;
-        define.crossover_op = m_crossover_op;
-        define.mutation_op = m_mutation_op;
-        define.delay = m_delay;
-        define.object_value = m_object_value;
-        select_function();
-    }
-
     // Makes `function` current as the window does, with an optimum no run reaches, so that every
     // run goes to its last generation.
     static void choose_function(int function)
@@ -80,13 +48,6 @@ protected:
         define.object_value = -std::numeric_limits<double>::infinity();
         define.delay = 0;
     }
-
-private:
-    std::int32_t m_codon_no, m_population;
-    float m_crossover_rate, m_mutate_rate, m_mutate_range;
-    std::int32_t m_max_generation, m_function_index, m_encode, m_selection, m_crossover_op,
-        m_mutation_op, m_delay;
-    double m_object_value;
 };
 
 // Empty when every member of the population and the run's records are sound; otherwise the first
