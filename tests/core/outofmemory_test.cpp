@@ -1,11 +1,10 @@
 #include "outofmemory.h"
 
+#include "childprocess.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,30 +22,8 @@ TEST(OutOfMemoryDeathTest, PrintsTheMessageAndExitsWithMinusOne)
 
 TEST(OutOfMemory, ExactBytesOnStandardError)
 {
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe(pipe_ends), 0);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        ::dup2(pipe_ends[1], STDERR_FILENO);
-        ::close(pipe_ends[1]);
-        out_of_memory();
-    }
-    ::close(pipe_ends[1]);
-    std::string received;
-    char buffer[256];
-    for (;;) {
-        const ssize_t n = ::read(pipe_ends[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        received.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-
-    EXPECT_EQ(received, std::string(expected_message, sizeof expected_message - 1));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const ChildOutcome outcome = run_in_child([] { out_of_memory(); });
+    EXPECT_EQ(outcome.standard_error, std::string(expected_message, sizeof expected_message - 1));
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.exit_status, 255);
 }

@@ -15,32 +15,6 @@
 
 namespace {
 
-// Counts the draws of a real generator, so a test can tell how many operations ran.
-class CountingSource : public rng::Source
-{
-public:
-    explicit CountingSource(std::uint64_t seed)
-        : m_generator(seed)
-    { }
-
-    int rand() override
-    {
-        ++count;
-        return static_cast<int>(m_generator.next() >> 17);
-    }
-    std::int32_t rand31() override
-    {
-        ++count;
-        return static_cast<std::int32_t>(m_generator.next() >> 1);
-    }
-
-    int count = 0;
-
-private:
-    rng::Xoshiro128 m_generator;
-    rng::ScopedSource m_scope {*this};
-};
-
 // Sets the settings and decode globals a test needs and puts them back afterwards. Starts on the
 // sphere model (decode range -5 to 5, real values) under naive encoding.
 class MutationTest : public SavedSettingsTest

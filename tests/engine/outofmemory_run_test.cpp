@@ -2,6 +2,7 @@
 // The test hook refuse_allocation makes one chosen allocation fail for real: each case runs in a
 // child process, so the real allocation path, the message and the exit are all exercised.
 
+#include "childprocess.h"
 #include "define.h"
 #include "environ.h"
 #include "outofmemory.h"
@@ -11,7 +12,6 @@
 #include <cstddef>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -57,34 +57,13 @@ void start_largest_run()
 // nothing else, and status 255.
 TEST(OutOfMemoryRun, PopulationAllocationFailsWithTheMessageAndStatus255)
 {
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe(pipe_ends), 0);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        ::dup2(pipe_ends[1], STDERR_FILENO);
-        ::close(pipe_ends[1]);
+    const ChildOutcome outcome = run_in_child([] {
         refuse(population * sizeof(Chromosome), 0);
-        start_largest_run();
-        ::_exit(0); // not reached when the refusal works
-    }
-    ::close(pipe_ends[1]);
-    std::string received;
-    char buffer[256];
-    for (;;) {
-        const ssize_t n = ::read(pipe_ends[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        received.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-
-    EXPECT_EQ(received, std::string(expected_message, sizeof expected_message - 1));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+        start_largest_run(); // does not return when the refusal works
+    });
+    EXPECT_EQ(outcome.standard_error, std::string(expected_message, sizeof expected_message - 1));
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.exit_status, 255);
 }
 
 // Every other allocation the run makes ends the same way.
