@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <iomanip>
 #include <mutex>
 #include <numeric>
@@ -23,10 +24,10 @@ namespace {
 class Recorder : public RunObserver
 {
 public:
-    Recorder(RunResult &result, bool keep_rows, std::atomic<long long> &generations_done)
+    Recorder(RunResult &result, bool keep_rows, std::atomic<int> &generation)
         : m_result(result)
         , m_keep_rows(keep_rows)
-        , m_done(generations_done)
+        , m_generation(generation)
     {
         if (m_keep_rows)
             m_result.rows.reserve(static_cast<std::size_t>(define.max_generation) + 1);
@@ -37,7 +38,7 @@ public:
     void show_generation(Bench_Env &run) override
     {
         record(run);
-        m_done.fetch_add(1, std::memory_order_relaxed);
+        m_generation.store(run.generation + 1, std::memory_order_relaxed);
     }
     void RunFinished(Bench_Env &run) override
     {
@@ -63,18 +64,179 @@ private:
 
     RunResult &m_result;
     bool m_keep_rows;
-    std::atomic<long long> &m_done;
+    std::atomic<int> &m_generation;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
-void run_one(RunResult &result, bool keep_rows, std::atomic<long long> &done)
+// What the calling thread knows of one worker; on a line of its own, as the run thread writes the
+// generation count every generation.
+struct alignas(64) Worker
 {
-    Recorder recorder(result, keep_rows, done);
-    Bench_Env run(true, &recorder);
-    run.set_seed(result.seed);
-    run.start();
-    run.wait();
-}
+    std::atomic<int> generation {0}; // generations shown by the worker's current run
+    Bench_Env *run = nullptr; // the run in flight, for a stop; guarded by Experiment::mutex
+    std::thread thread;
+};
+
+// The state the workers and the calling thread share.
+class Experiment
+{
+public:
+    Experiment(std::uint64_t first_seed, int runs, int jobs, const ExperimentHooks &hooks)
+        : m_runs(runs)
+        , m_hooks(hooks)
+        , m_results(static_cast<std::size_t>(std::max(runs, 0)))
+        , m_ended(m_results.size(), false)
+        , m_workers(static_cast<std::size_t>(std::clamp(jobs, 1, std::max(runs, 1))))
+        // Runs may begin this far beyond the first one not yet handed on, so that a long run does
+        // not leave the others idle, while the rows held stay bounded.
+        , m_lead(2 * static_cast<int>(m_workers.size()))
+    {
+        for (int i = 0; i < runs; ++i) {
+            m_results[i].run = i;
+            m_results[i].seed = first_seed + static_cast<std::uint64_t>(i);
+        }
+    }
+
+    ExperimentOutcome run()
+    {
+        for (Worker &worker : m_workers)
+            worker.thread = std::thread([this, &worker] { work(worker); });
+
+        const double generations_per_run = define.max_generation + 1.0;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait_for(lock, std::chrono::milliseconds(100),
+                               [this] { return m_workers_left == 0 || next_has_ended(); });
+            // Read before handing on: once no worker is left, every run has ended.
+            const bool all_ended = m_workers_left == 0;
+            if (!hand_on(lock))
+                stop_all();
+            if (all_ended)
+                break;
+            if (!m_stopping && m_hooks.stop) {
+                lock.unlock();
+                const bool stop = m_hooks.stop();
+                lock.lock();
+                if (stop)
+                    stop_all();
+            }
+            if (m_hooks.progress) {
+                double in_flight = 0.0;
+                for (const Worker &worker : m_workers)
+                    in_flight += worker.generation.load(std::memory_order_relaxed);
+                const Progress progress {m_runs_ended, m_runs,
+                                         (m_runs_ended + in_flight / generations_per_run) / m_runs};
+                lock.unlock();
+                m_hooks.progress(progress);
+                lock.lock();
+            }
+        }
+        lock.unlock();
+        for (Worker &worker : m_workers)
+            worker.thread.join();
+
+        ExperimentOutcome outcome;
+        outcome.complete = !m_stopping && m_handed == m_runs;
+        m_results.resize(static_cast<std::size_t>(m_handed));
+        outcome.results = std::move(m_results);
+        if (m_hooks.progress)
+            m_hooks.progress({m_handed, m_runs, m_runs > 0 ? double(m_handed) / m_runs : 1.0});
+        return outcome;
+    }
+
+private:
+    void work(Worker &worker)
+    {
+        for (;;) {
+            int i;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] {
+                    return m_stopping || m_next >= m_runs || m_next < m_handed + m_lead;
+                });
+                if (m_stopping || m_next >= m_runs)
+                    break;
+                i = m_next++;
+            }
+            run_one(worker, m_results[static_cast<std::size_t>(i)]);
+            std::lock_guard lock(m_mutex);
+            m_ended[static_cast<std::size_t>(i)] = true;
+            ++m_runs_ended;
+            worker.generation.store(0, std::memory_order_relaxed);
+            m_changed.notify_all();
+        }
+        std::lock_guard lock(m_mutex);
+        --m_workers_left;
+        m_changed.notify_all();
+    }
+
+    void run_one(Worker &worker, RunResult &result)
+    {
+        Recorder recorder(result, m_hooks.keep_rows, worker.generation);
+        Bench_Env run(true, &recorder);
+        run.set_seed(result.seed);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            worker.run = &run;
+        }
+        run.start();
+        run.wait();
+        std::lock_guard lock(m_mutex);
+        worker.run = nullptr;
+    }
+
+    // With the lock held: the next run to hand on has ended (and nothing has stopped the hand-over).
+    bool next_has_ended() const
+    {
+        return !m_stopping && m_handed < m_runs && m_ended[static_cast<std::size_t>(m_handed)];
+    }
+
+    // Hands the runs that have ended, in order, to the finished hook, and frees their rows. False
+    // when the hook asked to end the experiment. Called and returns with the lock held.
+    bool hand_on(std::unique_lock<std::mutex> &lock)
+    {
+        while (next_has_ended()) {
+            RunResult &result = m_results[static_cast<std::size_t>(m_handed)];
+            lock.unlock();
+            const bool go_on = !m_hooks.finished || m_hooks.finished(result);
+            std::vector<GenerationRow>().swap(result.rows);
+            lock.lock();
+            ++m_handed;
+            m_changed.notify_all();
+            if (!go_on)
+                return false;
+        }
+        return true;
+    }
+
+    // With the lock held: no run begins any more, and those in flight end within a generation.
+    void stop_all()
+    {
+        m_stopping = true;
+        for (Worker &worker : m_workers) {
+            if (worker.run)
+                worker.run->request_stop();
+        }
+        m_changed.notify_all();
+    }
+
+    const int m_runs;
+    const ExperimentHooks &m_hooks;
+    std::vector<RunResult> m_results;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<bool> m_ended; // guarded by m_mutex, like the counts below
+    std::vector<Worker> m_workers;
+    const int m_lead;
+    int m_workers_left = static_cast<int>(m_workers.size());
+    int m_next = 0; // the next run to begin
+    int m_handed = 0; // runs handed to the finished hook
+    int m_runs_ended = 0;
+    bool m_stopping = false;
+};
 
 double median(std::vector<double> values)
 {
@@ -87,55 +249,16 @@ double median(std::vector<double> values)
 
 } // namespace
 
-std::vector<RunResult> run_experiment(std::uint64_t first_seed, int runs, int jobs, bool keep_rows,
-                                      void (*progress)(long long, long long))
+ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
+                                 const ExperimentHooks &hooks)
 {
-    std::vector<RunResult> results(static_cast<std::size_t>(runs));
-    for (int i = 0; i < runs; ++i) {
-        results[i].run = i;
-        results[i].seed = first_seed + static_cast<std::uint64_t>(i);
-    }
-
-    std::atomic<int> next {0};
-    std::atomic<long long> done {0};
-    std::atomic<int> workers_left {std::clamp(jobs, 1, std::max(runs, 1))};
-    std::mutex mutex;
-    std::condition_variable all_done;
-
-    std::vector<std::thread> workers;
-    for (int w = workers_left; w > 0; --w) {
-        workers.emplace_back([&] {
-            for (int i; (i = next.fetch_add(1)) < runs;)
-                run_one(results[i], keep_rows, done);
-            std::lock_guard lock(mutex);
-            if (--workers_left == 0)
-                all_done.notify_all();
-        });
-    }
-
-    const long long total = static_cast<long long>(runs) * (define.max_generation + 1);
-    {
-        std::unique_lock lock(mutex);
-        while (!all_done.wait_for(lock, std::chrono::milliseconds(100),
-                                  [&] { return workers_left == 0; })) {
-            if (progress)
-                progress(done.load(), total);
-        }
-    }
-    for (auto &worker : workers)
-        worker.join();
-    if (progress)
-        progress(total, total);
-    return results;
+    return Experiment(first_seed, runs, jobs, hooks).run();
 }
 
-void write_csv(std::ostream &out, const std::vector<RunResult> &results)
+void write_csv_rows(std::ostream &out, const RunResult &result)
 {
-    write_csv_header(out);
-    for (const RunResult &result : results) {
-        for (const GenerationRow &row : result.rows)
-            write_csv_row(out, result.run, result.seed, row);
-    }
+    for (const GenerationRow &row : result.rows)
+        write_csv_row(out, result.run, result.seed, row);
 }
 
 void write_summary(std::ostream &out, const std::vector<RunResult> &results)
@@ -149,7 +272,11 @@ void write_summary(std::ostream &out, const std::vector<RunResult> &results)
             out << ", optimum reached at generation " << result.optimum_generation << '\n';
             reached.push_back(result.optimum_generation);
         } else {
-            out << ", optimum not reached in " << result.generations << " generations\n";
+            out << ", optimum not reached in ";
+            if (result.generations <= 1)
+                out << "generation 0\n";
+            else
+                out << "generations 0 to " << result.generations - 1 << '\n';
         }
         finals.push_back(result.final_best);
     }

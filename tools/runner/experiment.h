@@ -5,8 +5,8 @@
 #include "generationrow.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
-#include <string>
 #include <vector>
 
 namespace runner {
@@ -21,18 +21,50 @@ struct RunResult
     double final_best = 0.0;
     int generations = 0; // generations evaluated
     int optimum_generation = -1; // the generation at which the optimum was reached, -1 if never
-    std::vector<GenerationRow> rows;
+    std::vector<GenerationRow> rows; // only while the run is handed to ExperimentHooks::finished
+};
+
+// How far an experiment has gone: the runs that have ended, and a share that also counts the
+// generations of the runs in flight, so that it moves evenly whether runs end early or not.
+struct Progress
+{
+    int runs_done = 0;
+    int runs = 0;
+    double share = 0.0; // 0 to 1
+};
+
+struct ExperimentHooks
+{
+    // Keep every generation's row until the run is handed to `finished`.
+    bool keep_rows = false;
+    // On the calling thread, once per run in the order of the runs, as soon as the run and those
+    // before it have ended. Returning false ends the experiment as a stop would (a failed write).
+    std::function<bool(const RunResult &)> finished;
+    // On the calling thread, about ten times a second, and once at the end.
+    std::function<void(const Progress &)> progress;
+    // Asked on the calling thread about ten times a second; once it says yes, the runs in flight
+    // stop within a generation and no other run begins.
+    std::function<bool()> stop;
+};
+
+struct ExperimentOutcome
+{
+    // Every run's result in run order, without rows; only the runs handed to `finished` when the
+    // experiment did not complete.
+    std::vector<RunResult> results;
+    bool complete = false;
 };
 
 // Runs `runs` runs with seeds first_seed + i on `jobs` threads with the settings now in `define`.
-// The results of a seed do not depend on `jobs`. `progress` (may be null) is called from the
-// calling thread about ten times a second with the generations done so far and the total.
-std::vector<RunResult> run_experiment(std::uint64_t first_seed, int runs, int jobs, bool keep_rows,
-                                      void (*progress)(long long done, long long total) = nullptr);
+// The results of a seed do not depend on `jobs`. Runs begin in order, and at most a few more than
+// `jobs` beyond the first run not yet handed on, so the rows held stay bounded by the runs in
+// flight, however early or late each run ends.
+ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
+                                 const ExperimentHooks &hooks = {});
 
-// One row per generation and run: run,seed,generation,best_so_far,generation_best,average,worst,
-// elapsed_seconds.
-void write_csv(std::ostream &out, const std::vector<RunResult> &results);
+// One row per generation of one run: run,seed,generation,best_so_far,generation_best,average,
+// worst,elapsed_seconds. The header is write_csv_header() (engine/generationrow.h).
+void write_csv_rows(std::ostream &out, const RunResult &result);
 
 // Per run the final best and the generation of the optimum; over all runs the success rate, the
 // mean, median, best and worst final best, and the mean generations to the optimum.

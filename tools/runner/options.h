@@ -42,9 +42,11 @@ struct ParseOutcome
     Options options;
 };
 
-// Parses argv. --help prints to `out` and asks to exit 0; a bad value prints one line naming the
-// option and its accepted range to `err` and asks to exit 2.
-ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out, std::ostream &err);
+// Parses argv. Numbers are plain decimal, as the window reads them. --help prints to `out`, its
+// descriptions wrapped to `help_width` columns, and asks to exit 0; a bad value prints one line
+// naming the option and its accepted range to `err` and asks to exit 2.
+ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
+                           int help_width = 80);
 
 // Writes the options into `define` and makes the function current, as the window's controls would.
 void apply_to_define(const Options &options);
