@@ -100,9 +100,13 @@ CLI::Option *add_choice(CLI::App &app, const std::string &name, int &code,
                     return;
                 }
             }
+            std::string words;
+            for (const Choice &choice : choices)
+                words += std::string(choice.word) + ", ";
             throw CLI::ValidationError(option_name(name),
-                                       "'" + value + "' is not one of: " + choice_list(choices)
-                                           + ", or 0 to " + std::to_string(N - 1));
+                                       "'" + value + "' is not one of " + words
+                                           + "their texts in the window, or 0 to "
+                                           + std::to_string(N - 1));
         },
         description);
     option->type_name("WORD");
@@ -304,16 +308,19 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
     ParseOutcome outcome;
     Options &o = outcome.options;
 
-    CLI::App app {
-        "Evolves a population with Varnelo's engine, without the window, and reports what "
-        "happened.\nSettings take the window's list texts, a short word, or a position; numbers "
-        "are decimal.",
-        "varnelo-run"};
     constexpr std::size_t name_column = 30;
+    const std::size_t line_width =
+        std::max<std::size_t>(static_cast<std::size_t>(std::max(help_width, 0)), name_column + 30) - 1;
+    CLI::App app {wrap("Evolves a population with Varnelo's engine, without the window, and reports "
+                       "what happened.",
+                       line_width)
+                      + "\n"
+                      + wrap("Settings take the window's list texts, a short word, or a position; "
+                             "numbers are decimal.",
+                             line_width),
+                  "varnelo-run"};
     app.get_formatter()->column_width(name_column);
-    const std::size_t text_width =
-        std::max<std::size_t>(static_cast<std::size_t>(std::max(help_width, 0)), name_column + 30)
-        - name_column - 1;
+    const std::size_t text_width = line_width - name_column;
     const auto text = [text_width](const std::string &description) {
         return wrap(description, text_width);
     };
