@@ -15,3 +15,9 @@ if(VARNELO_SANITIZE)
     -fsanitize=${VARNELO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(varnelo_options INTERFACE -fsanitize=${VARNELO_SANITIZE})
 endif()
+
+# The leak checker's suppressions go into every program itself, not into the test environment.
+if(VARNELO_SANITIZE MATCHES "address")
+  target_sources(varnelo_options INTERFACE
+    "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.cpp>")
+endif()

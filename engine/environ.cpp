@@ -43,8 +43,10 @@ Bench_Env::Bench_Env(bool create_suspended, RunObserver *observer)
 Bench_Env::~Bench_Env()
 {
     // A body still running would use the population and the record chromosomes: stop it and wait
-    // before they go. On the run's own thread (free on terminate) wait() returns at once.
+    // before they go. A stop does not end a pause, so a suspended run is resumed too, and sees the
+    // stop at once. On the run's own thread (free on terminate) wait() returns at once.
     request_stop();
+    resume();
     wait();
     release();
 }

@@ -41,8 +41,8 @@ public:
 
     // Builds gen_best, gen_worst and best_chromosome with define.codon_no genes each.
     Bench_Env(bool create_suspended, RunObserver *observer);
-    // A body still running is stopped and waited for (except on the run's own thread, when it
-    // frees itself); then the population, select_prob and the pool are released.
+    // A body still running, suspended or not, is stopped and waited for (except on the run's own
+    // thread, when it frees itself); then the population, select_prob and the pool are released.
     ~Bench_Env() override;
 
     // The seed of the run's random source; without one the body seeds from the time in seconds.

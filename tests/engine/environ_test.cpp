@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -665,6 +666,42 @@ TEST_F(ThreadedRunTest, StopWhileSuspendedEndsTheRunWithoutAnotherNotification)
         EXPECT_EQ(recorder.finished(), 1);
         EXPECT_TRUE(destroyed);
     }
+}
+
+// A stop alone does not end a pause, so the destructor must end it too, or it would wait forever.
+TEST_F(ThreadedRunTest, DestroyingASuspendedRunReturnsPromptly)
+{
+    define.max_generation = 10000;
+    Recorder recorder;
+    std::atomic<bool> suspended {false};
+    recorder.hook = [&](Note kind, Bench_Env &run) {
+        if (kind == Note::Generation && run.generation == 3) {
+            run.suspend();
+            suspended = true;
+        }
+    };
+    auto run = std::make_unique<Bench_Env>(true, &recorder);
+    run->start();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!suspended && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(suspended);
+    std::this_thread::sleep_for(20ms); // let it reach its pause point
+
+    Bench_Env *raw = run.get();
+    std::atomic<bool> destroyed {false};
+    std::thread destroyer([&] {
+        run.reset();
+        destroyed = true;
+    });
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (!destroyed && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(destroyed) << "the destructor of a suspended run hangs";
+    if (!destroyed)
+        raw->resume(); // end the hang, so that the test can report it and go on
+    destroyer.join();
+    EXPECT_EQ(recorder.generations_shown().back(), 3);
 }
 
 TEST_F(ThreadedRunTest, FinishedRunFreesItself)

@@ -1,0 +1,8 @@
+// Built into every program of a build with AddressSanitizer, so that the leak checker ignores
+// leaks inside system libraries that are not ours to mend whether the program runs under ctest or
+// by hand: a leak report always means a fault of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libdbus\n";
+}
