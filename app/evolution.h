@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Evolution window: beside the main window, it follows the current run as it goes.
 //  - Convergence: per generation the best so far, the generation's best, the average and the

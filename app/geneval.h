@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The gene-value popup: a small window that shows the number and the decoded value of the gene
 // under the pointer while a button is held on the main window's strip. It has no handlers of its

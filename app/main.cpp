@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the application, the main-thread host for the runs, and the three windows.
 
 #include "geneval.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the parameter controls that write `define`, the run controls (Train, Suspend,
 // Resume, Terminate, Close), the progress read-outs, the status bar with its clock, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times evaluate() over a 50 x 32 population for each of the eleven objective functions.
 #include "chromosome.h"
 #include "define.h"

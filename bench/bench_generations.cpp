@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless generations per second of the run's generation step on three workloads, without a thread
 // and without a window: evaluation, statistics and the operator step.
 #include "environ.h"

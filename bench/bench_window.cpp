@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generations per second of a run in the real main window against the same run without one.
 //   bench_window [--evolution] [generations] [repetitions]
 // With --evolution every repetition also runs in the window with its Evolution window open (on

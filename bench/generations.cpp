@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fixed number of generations of one workload, for instruction counts:
 //   valgrind --tool=callgrind bench/generations <workload> <generations>
 // Instructions per generation = (count at N2 - count at N1) / (N2 - N1), which cancels the set-up.

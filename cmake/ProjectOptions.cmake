@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two interface targets that every target links PRIVATE: the warnings we hold
 # ourselves to, and the options of the build flavour (sanitizers).
 

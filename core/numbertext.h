@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number texts shown to and typed by the user. Pure functions: the window passes the system's
 // decimal separator, the headless runner and the tests pass ".".

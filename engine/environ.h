@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run: one Bench_Env evolves a population on a thread of its own and reports to the window
 // through a RunObserver, whose notifications are carried out on the main thread.

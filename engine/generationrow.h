@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One generation of a run as a row of figures, and the CSV that holds such rows: the headless
 // runner's data file and the Evolution window's export write the same columns the same way.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve selection schemes share one frame; environ.h states the draws and their order.
 
 #include "environ.h"

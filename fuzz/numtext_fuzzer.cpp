@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts under arbitrary input. The first byte picks the decimal separator; the rest is
 // parsed as typed text, and its first eight bytes are also formatted as a double and its first
 // eight as a 64-bit integer. Checked, beside the sanitizers:

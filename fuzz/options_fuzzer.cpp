@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner's command line under arbitrary input: each line of the input is one argument
 // after the program's name. Whatever comes in, runner::parse_options must return (never crash,
 // never throw), ask for exit status 0 or 2 only, say why in one line on a status of 2, and hand

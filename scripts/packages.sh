@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/test and scripts/run: installs the Debian packages that are missing.
 # Sourced, not run.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bevel: a box, a double frame or a single line drawn in the light and dark shades of the
 // palette, lowered or raised. It takes no input.

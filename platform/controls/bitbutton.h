@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button with a caption whose & marks the accelerator (Alt and the letter press it) and an
 // optional glyph left of the caption.

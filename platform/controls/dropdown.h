@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drop-down with the program's change-event rules: a list box (only its items can be chosen) or
 // an editable drop-down (typing allowed). Nothing set from code emits changed(); the user's pick

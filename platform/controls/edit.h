@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line edit with the program's change-event rule: changed() runs for every change of its
 // text, from the user or from code, before the change returns; setting the text it already shows

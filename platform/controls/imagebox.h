@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An image control with a retained bitmap: a canvas the size of the control that keeps what is
 // drawn into it; the control paints itself from the canvas. Mouse down, move and up are reported

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label. setCaption() leaves the painting to Qt's next paint; repaintNow() paints at once, for
 // read-outs that must show before a long step goes on.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A panel: a filled area with an outer and an inner one-pixel bevel, each none, lowered or raised.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt side of the main-thread call: wake() posts a request to the Qt event loop of the thread
 // that made the host (the main thread), which then carries out the waiting calls; nested event

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A timer that fires every 1000 ms (until setInterval changes it) while it is enabled. It is
 // created disabled; timeout() is its event.

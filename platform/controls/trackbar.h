@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A horizontal track bar with its ticks below, with the program's change-event rule: setting the
 // position or the range from code never emits changed(); the user's moves (dragging, clicking the

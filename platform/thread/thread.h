@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our thread class, in place of a toolkit's: a virtual body and end hook, started at once or
 // created suspended, a stop request, suspend and resume requests that take effect at the body's

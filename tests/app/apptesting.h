@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the window suites: the settings back at their defaults, user-like input, and a catcher
 // that closes every message box as soon as it opens and keeps what it said.

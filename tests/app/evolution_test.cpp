@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Evolution window: the chart against what the run's notifications carried, the previous run
 // in grey, the logarithmic view of a negative optimum, the population's rows, the landscape, seed
 // replay, and export with its errors.

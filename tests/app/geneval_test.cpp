@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gene-value popup: its form, and when, where and what it shows while a button is held on the
 // strip.
 

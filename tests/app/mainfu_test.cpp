@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's parameter controls: the state they open in, the chains of handlers behind
 // each edit, track bar and list, the eight messages with the reset that follows each.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A model-based test of the main window: thousands of random user actions (typing edge-case and
 // valid texts, pasting long ones, picking list entries, moving the track bars by keyboard, mouse
 // and wheel, Train, Suspend, Resume, Terminate, pressing on the strip), every message box closed

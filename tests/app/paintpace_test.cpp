@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's paints while a run goes: the progress labels change with every generation, the
 // screen follows them at a bounded pace and ends on their latest texts; a repaint asked for at
 // once still happens at once and takes every change made so far with it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run control: Train, Suspend, Resume, Terminate, Close and a run that ends by itself, through the
 // state table, the run-status texts and the progress labels, with real runs on small problems.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many runs on a fast problem, started, suspended, resumed and terminated at random (seeded)
 // moments, some ending by themselves in between. The window must follow its state table after
 // every step, never crash, leak or hang, and Terminate must end within a poll or two. Prints the

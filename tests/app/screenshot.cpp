@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a test: draws the windows offscreen into PNG files for a look by eye.
 // screenshot <directory> [function index] [encoding]
 

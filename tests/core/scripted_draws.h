@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tiny scripted random source for the core tests: it hands out the listed rand() and rand31()
 // values in order and replaces this thread's source while it lives. A draw of the other kind, or

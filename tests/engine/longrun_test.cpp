@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine at the ends of its settings, for the sanitizers to watch: the largest population with
 // the most genes under every function, encoding, crossover and mutation (the twelve selection
 // schemes taking turns), the longest run on the defaults, the widest mutation range, and rates of

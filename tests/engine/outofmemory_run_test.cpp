@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run whose memory runs out ends the program with the out-of-memory message and status 255.
 // The test hook refuse_allocation makes one chosen allocation fail for real: each case runs in a
 // child process, so the real allocation path, the message and the exit are all exercised.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A random source that hands out scripted draws, so a test can pin the exact cut points, indices
 // and roulette numbers an operation sees.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drop-down's change-event rules for both kinds: an action in, the changed() calls, the
 // selected item and the text out; and the switch between the kinds keeps the connections.
 

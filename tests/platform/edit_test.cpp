@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit's change-event rule and its typing limit: an action in, the changed() calls and the text
 // out.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image box: a retained canvas the size of the control, rectangles with their edges included,
 // and mouse down, move and up with the button held beyond the control's edges.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt main-thread host: run threads call into the main thread while it spins its event loop,
 // also while a modal dialog's nested loop is open, and also when a call itself opens one.
 

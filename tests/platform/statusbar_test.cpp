@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar: fixed panels, the last one to the right edge, texts kept per panel.
 
 #include "statusbar.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The track bar's change-event rule: an action in, the changed() calls and the position out.
 
 #include "trackbar.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every setting and the current function (decode range, step, bit mode, objective), taken when the
 // object is built and put back when it goes, so that tests do not depend on their order.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generation loop calls synchronize() every generation: the call, the pause point and a sleep
 // of 0 must not allocate. The global operator new is replaced here to count the allocations made
 // on the body's thread (the array forms of the library go through it), so this file is a

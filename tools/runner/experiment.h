@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs of the engine without a window: several seeded runs on a few threads, the data a student
 // plots, and a summary.

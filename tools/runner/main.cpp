@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // varnelo-run: Varnelo's engine from the command line, for experiments.
 #include "experiment.h"
 #include "options.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless runner's command line: every setting of a run, named after the window's texts, with
 // the window's defaults and ranges.

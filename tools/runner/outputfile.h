@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file that is replaced only once it is complete: it is written beside its target under a
 // temporary name, and renamed over the target when everything has been written, flushed and
