@@ -8,3 +8,9 @@ extern "C" const char *__lsan_default_suppressions()
     return "leak:libfontconfig\n"
            "leak:libdbus\n";
 }
+
+// A clean run says nothing, not even which suppressions it used.
+extern "C" const char *__lsan_default_options()
+{
+    return "print_suppressions=0";
+}
