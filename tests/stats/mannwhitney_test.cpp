@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct MannWhitneyCase
     double p_value;
     MannWhitneyMethod method;
 };
+
+void PrintTo(const MannWhitneyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class MannWhitneyTest : public testing::TestWithParam<MannWhitneyCase>
 {

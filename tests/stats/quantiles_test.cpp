@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct QuantileCase
 };
 
 const double probabilities[7] = {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0};
+
+void PrintTo(const QuantileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class QuantileTest : public testing::TestWithParam<QuantileCase>
 {
@@ -112,6 +118,17 @@ TEST(BoxPlot, AWhiskerWithNoValueBetweenBoxAndFenceEndsAtTheBox)
     EXPECT_DOUBLE_EQ(box->upper_quartile, 0.25);
     EXPECT_DOUBLE_EQ(box->upper_whisker, 0.25);
     EXPECT_EQ(box->outliers, (std::vector<double> {1.0, 100.0}));
+
+    // The same, mirrored.
+    const std::vector<double> mirrored {-100.0, -1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    const auto mirrored_box = box_plot(mirrored);
+    ASSERT_TRUE(mirrored_box);
+    EXPECT_DOUBLE_EQ(mirrored_box->lower_whisker, -0.25);
+    EXPECT_DOUBLE_EQ(mirrored_box->lower_quartile, -0.25);
+    EXPECT_DOUBLE_EQ(mirrored_box->median, 0.0);
+    EXPECT_DOUBLE_EQ(mirrored_box->upper_quartile, 0.0);
+    EXPECT_DOUBLE_EQ(mirrored_box->upper_whisker, 0.0);
+    EXPECT_EQ(mirrored_box->outliers, (std::vector<double> {-100.0, -1.0}));
 }
 
 TEST(BoxPlot, OneValueOrAllEqualIsAFlatBoxWithoutOutliers)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ ArmComparison gray_against_binary(std::size_t runs, std::size_t successes,
             baseline_successes,
             {lower + ties + higher, lower, ties, higher},
             p};
+}
+
+void PrintTo(const VerdictCase &c, std::ostream *out)
+{
+    *out << c.name;
 }
 
 class VerdictTest : public testing::TestWithParam<VerdictCase>
