@@ -29,7 +29,7 @@ std::optional<double> vargha_delaney_a12(std::span<const double> a, std::span<co
         return std::nullopt;
     const PairComparison comparison = compare_pairs(a, b);
     return (2.0 * static_cast<double>(comparison.a_higher) + static_cast<double>(comparison.ties))
-            / (2.0 * static_cast<double>(comparison.pairs));
+        / (2.0 * static_cast<double>(comparison.pairs));
 }
 
 EffectMagnitude a12_magnitude(double a12)

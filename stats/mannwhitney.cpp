@@ -58,7 +58,9 @@ std::optional<MannWhitneyResult> mann_whitney_u(std::span<const double> x,
     // Average ranks of the pooled sample; the rank sum of x and the tie term come with them.
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t {0});
-    const auto value = [&](std::size_t i) { return i < n1 ? x[i] : y[i - n1]; };
+    const auto value = [&](std::size_t i) {
+        return i < n1 ? x[i] : y[i - n1];
+    };
     std::ranges::sort(order, [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
     double rank_sum_x = 0.0;
     double tie_term = 0.0;
@@ -94,8 +96,7 @@ std::optional<MannWhitneyResult> mann_whitney_u(std::span<const double> x,
     } else {
         result.method = MannWhitneyMethod::Normal;
         const double nd = static_cast<double>(n);
-        const double sigma
-                = std::sqrt(pairs / 12.0 * ((nd + 1.0) - tie_term / (nd * (nd - 1.0))));
+        const double sigma = std::sqrt(pairs / 12.0 * ((nd + 1.0) - tie_term / (nd * (nd - 1.0))));
         const double numerator = larger_u - pairs / 2.0 - 0.5;
         // Only when every value is equal is sigma 0 (or, by rounding, NaN); U is then |x| |y| / 2,
         // the numerator -0.5, z minus infinity and p 1, as in SciPy.

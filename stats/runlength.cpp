@@ -35,7 +35,7 @@ double reached_fraction(const RunLengthDistribution &distribution, int generatio
     if (distribution.run_count == 0)
         return std::numeric_limits<double>::quiet_NaN();
     const auto reached = std::ranges::upper_bound(distribution.success_generations, generation)
-            - distribution.success_generations.begin();
+        - distribution.success_generations.begin();
     return static_cast<double>(reached) / static_cast<double>(distribution.run_count);
 }
 

@@ -24,7 +24,8 @@ struct RoundedP
 RoundedP round_p(double p)
 {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, p, std::chars_format::scientific, 1).ptr;
+    const auto end =
+        std::to_chars(text, text + sizeof text, p, std::chars_format::scientific, 1).ptr;
     // "d.de+x" or "d.de-x"; from_chars takes a minus sign but no plus sign.
     RoundedP rounded;
     rounded.mantissa = (text[0] - '0') * 10 + (text[2] - '0');
@@ -107,8 +108,8 @@ std::string verdict_sentence(const ArmComparison &c)
     }
 
     std::string sentence = c.name + " reached the optimum in " + std::to_string(c.successes)
-            + " of " + runs_text(c.runs) + ", " + c.baseline_name + " in "
-            + std::to_string(c.baseline_successes) + " of " + std::to_string(c.baseline_runs);
+        + " of " + runs_text(c.runs) + ", " + c.baseline_name + " in "
+        + std::to_string(c.baseline_successes) + " of " + std::to_string(c.baseline_runs);
     const std::string p_text = p_value_text(c.p_value);
 
     if (!told_apart(c.p_value) || c.pairs.pairs == 0) {
@@ -122,15 +123,14 @@ std::string verdict_sentence(const ArmComparison &c)
 
     const bool lower = c.pairs.a_lower >= c.pairs.a_higher;
     sentence += std::string("; its final values were ") + (lower ? "lower" : "higher") + " in "
-            + percent(lower ? c.pairs.a_lower : c.pairs.a_higher, c.pairs.pairs)
-            + " of pairs of runs";
+        + percent(lower ? c.pairs.a_lower : c.pairs.a_higher, c.pairs.pairs) + " of pairs of runs";
     if (c.pairs.ties > 0)
         sentence += ", equal in " + percent(c.pairs.ties, c.pairs.pairs);
     sentence += " (" + p_text + "): ";
 
-    const double a12 = (2.0 * static_cast<double>(c.pairs.a_higher)
-                        + static_cast<double>(c.pairs.ties))
-            / (2.0 * static_cast<double>(c.pairs.pairs));
+    const double a12 =
+        (2.0 * static_cast<double>(c.pairs.a_higher) + static_cast<double>(c.pairs.ties))
+        / (2.0 * static_cast<double>(c.pairs.pairs));
     const EffectMagnitude magnitude = a12_magnitude(a12);
     if (magnitude == EffectMagnitude::Negligible)
         return sentence + "a clear but negligible difference.";

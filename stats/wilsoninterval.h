@@ -18,7 +18,8 @@ struct ProportionInterval
 // The Wilson score interval at 95% for `successes` of `trials`, as
 // scipy.stats.binomtest(k, n).proportion_ci(0.95, method='wilson') gives it (Newcombe's form, no
 // continuity correction): with p = k/n and z = 1.959963984540054, the normal quantile at 0.975,
-//   centre = (2 n p + z^2) / (2 (n + z^2)),  half width = z / (2 (n + z^2)) sqrt(4 n p (1 - p) + z^2),
+//   centre     = (2 n p + z^2) / (2 (n + z^2)),
+//   half width = z / (2 (n + z^2)) sqrt(4 n p (1 - p) + z^2),
 // the interval being centre -/+ half width. It stays within [0, 1] and is never empty: for k = 0
 // the lower end is exactly 0 and for k = n the upper end exactly 1, while the other end still
 // shows how little n runs prove. nullopt when trials is 0 or successes exceeds trials.

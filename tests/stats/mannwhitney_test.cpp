@@ -50,8 +50,7 @@ void PrintTo(const MannWhitneyCase &c, std::ostream *out)
 }
 
 class MannWhitneyTest : public testing::TestWithParam<MannWhitneyCase>
-{
-};
+{ };
 
 } // namespace
 
@@ -78,45 +77,63 @@ TEST_P(MannWhitneyTest, SwappingTheSamplesMirrorsUAndKeepsP)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        Scipy, MannWhitneyTest,
-        testing::Values(
-                // Exact: no ties and a sample of at most 8 values.
-                MannWhitneyCase {"ThreeAgainstThreeApart", {1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}, 0.0,
-                                 0.1, MannWhitneyMethod::Exact},
-                MannWhitneyCase {"OneRunEach", {1.0}, {2.0}, 0.0, 1.0, MannWhitneyMethod::Exact},
-                MannWhitneyCase {"OneRunAgainstFive", {3.5}, {1.0, 2.0, 3.0, 4.0, 5.0}, 3.0, 1.0,
-                                 MannWhitneyMethod::Exact},
-                // U at its middle: twice the upper tail exceeds 1 and is held at 1.
-                MannWhitneyCase {"InterleavedToTheMiddle", {1.0, 4.0, 5.0, 8.0},
-                                 {2.0, 3.0, 6.0, 7.0}, 8.0, 1.0, MannWhitneyMethod::Exact},
-                // One sample small enough is enough for the exact test.
-                MannWhitneyCase {"EightAgainstTwelve", steps(8, 0.0, 0.5), steps(12, 0.25, 0.7),
-                                 21.0, 0.038707628800508063, MannWhitneyMethod::Exact},
-                MannWhitneyCase {"FiveAgainstThirty", {0.1, 2.2, 4.4, 0.9, 3.3},
-                                 steps(30, 1.05, 0.5), 15.0, 0.002513615416841223,
-                                 MannWhitneyMethod::Exact},
-                MannWhitneyCase {"EightAgainstTwoHundred", steps(8, 120.5, 5.0),
-                                 steps(200, 0.0, 1.0), 1108.0, 0.0647672920928474,
-                                 MannWhitneyMethod::Exact},
-                MannWhitneyCase {"EightAgainstTwoHundredFarTail", steps(8, 190.5, 1.0),
-                                 steps(200, 0.0, 1.0), 1556.0, 3.3314163602570306e-09,
-                                 MannWhitneyMethod::Exact},
-                // Normal approximation: both samples above 8, or any tie.
-                MannWhitneyCase {"NineAgainstNine", steps(9, 0.0, 1.0), steps(9, 6.5, 1.0), 3.0,
-                                 0.0010862466258220339, MannWhitneyMethod::Normal},
-                MannWhitneyCase {"SmallWithTies", {1.0, 2.0, 2.0, 3.0}, {2.0, 3.0, 4.0, 4.0}, 2.5,
-                                 0.13416918012812584, MannWhitneyMethod::Normal},
-                MannWhitneyCase {"AllEqual", {3.0, 3.0, 3.0}, {3.0, 3.0}, 3.0, 1.0,
-                                 MannWhitneyMethod::Normal},
-                // Most runs of one arm reach the optimum 0: a third of the values tie.
-                MannWhitneyCase {"ThirtyRunsManyOptima", ga_finals(30, 27, 0.5, 0.75),
-                                 ga_finals(30, 4, 1.0, 1.0), 68.5, 1.3074752295833075e-09,
-                                 MannWhitneyMethod::Normal},
-                MannWhitneyCase {"ThirtyRunsApart", steps(30, 1.0, 1.0), steps(30, 100.0, 1.0),
-                                 0.0, 3.019859359162157e-11, MannWhitneyMethod::Normal},
-                MannWhitneyCase {"ThirtyRunsClose", steps(30, 0.0, 1.0), steps(30, 2.5, 1.0),
-                                 378.0, 0.2904721494938346, MannWhitneyMethod::Normal}),
-        [](const auto &tested) { return tested.param.name; });
+    Scipy, MannWhitneyTest,
+    testing::Values(
+        // Exact: no ties and a sample of at most 8 values.
+        MannWhitneyCase {"ThreeAgainstThreeApart",
+                         {1.0, 2.0, 3.0},
+                         {4.0, 5.0, 6.0},
+                         0.0,
+                         0.1,
+                         MannWhitneyMethod::Exact},
+        MannWhitneyCase {"OneRunEach", {1.0}, {2.0}, 0.0, 1.0, MannWhitneyMethod::Exact},
+        MannWhitneyCase {"OneRunAgainstFive",
+                         {3.5},
+                         {1.0, 2.0, 3.0, 4.0, 5.0},
+                         3.0,
+                         1.0,
+                         MannWhitneyMethod::Exact},
+        // U at its middle: twice the upper tail exceeds 1 and is held at 1.
+        MannWhitneyCase {"InterleavedToTheMiddle",
+                         {1.0, 4.0, 5.0, 8.0},
+                         {2.0, 3.0, 6.0, 7.0},
+                         8.0,
+                         1.0,
+                         MannWhitneyMethod::Exact},
+        // One sample small enough is enough for the exact test.
+        MannWhitneyCase {"EightAgainstTwelve", steps(8, 0.0, 0.5), steps(12, 0.25, 0.7), 21.0,
+                         0.038707628800508063, MannWhitneyMethod::Exact},
+        MannWhitneyCase {"FiveAgainstThirty",
+                         {0.1, 2.2, 4.4, 0.9, 3.3},
+                         steps(30, 1.05, 0.5),
+                         15.0,
+                         0.002513615416841223,
+                         MannWhitneyMethod::Exact},
+        MannWhitneyCase {"EightAgainstTwoHundred", steps(8, 120.5, 5.0), steps(200, 0.0, 1.0),
+                         1108.0, 0.0647672920928474, MannWhitneyMethod::Exact},
+        MannWhitneyCase {"EightAgainstTwoHundredFarTail", steps(8, 190.5, 1.0),
+                         steps(200, 0.0, 1.0), 1556.0, 3.3314163602570306e-09,
+                         MannWhitneyMethod::Exact},
+        // Normal approximation: both samples above 8, or any tie.
+        MannWhitneyCase {"NineAgainstNine", steps(9, 0.0, 1.0), steps(9, 6.5, 1.0), 3.0,
+                         0.0010862466258220339, MannWhitneyMethod::Normal},
+        MannWhitneyCase {"SmallWithTies",
+                         {1.0, 2.0, 2.0, 3.0},
+                         {2.0, 3.0, 4.0, 4.0},
+                         2.5,
+                         0.13416918012812584,
+                         MannWhitneyMethod::Normal},
+        MannWhitneyCase {
+            "AllEqual", {3.0, 3.0, 3.0}, {3.0, 3.0}, 3.0, 1.0, MannWhitneyMethod::Normal},
+        // Most runs of one arm reach the optimum 0: a third of the values tie.
+        MannWhitneyCase {"ThirtyRunsManyOptima", ga_finals(30, 27, 0.5, 0.75),
+                         ga_finals(30, 4, 1.0, 1.0), 68.5, 1.3074752295833075e-09,
+                         MannWhitneyMethod::Normal},
+        MannWhitneyCase {"ThirtyRunsApart", steps(30, 1.0, 1.0), steps(30, 100.0, 1.0), 0.0,
+                         3.019859359162157e-11, MannWhitneyMethod::Normal},
+        MannWhitneyCase {"ThirtyRunsClose", steps(30, 0.0, 1.0), steps(30, 2.5, 1.0), 378.0,
+                         0.2904721494938346, MannWhitneyMethod::Normal}),
+    [](const auto &tested) { return tested.param.name; });
 
 TEST(MannWhitney, AllEqualSamplesGiveOneAtEverySize)
 {

@@ -30,8 +30,7 @@ void PrintTo(const QuantileCase &c, std::ostream *out)
 }
 
 class QuantileTest : public testing::TestWithParam<QuantileCase>
-{
-};
+{ };
 
 } // namespace
 
@@ -45,23 +44,21 @@ TEST_P(QuantileTest, MatchesNumpyPercentile)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        Type7, QuantileTest,
-        testing::Values(
-                QuantileCase {"OneRun", {5.0}, {5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0}},
-                QuantileCase {"TwoRuns", {1.0, 2.0}, {1.0, 1.1, 1.25, 1.5, 1.75, 1.9, 2.0}},
-                QuantileCase {"Unsorted", {3.0, 1.0, 2.0}, {1.0, 1.2, 1.5, 2.0, 2.5, 2.8, 3.0}},
-                // Where the textbook definitions part: type 6 would give 13 and 39.5.
-                QuantileCase {"SixValues",
-                              {7.0, 15.0, 36.0, 39.0, 40.0, 41.0},
-                              {7.0, 11.0, 20.25, 37.5, 39.75, 40.5, 41.0}},
-                QuantileCase {"Ties",
-                              {2.0, 2.0, 2.0, 5.0},
-                              {2.0, 2.0, 2.0, 2.0, 2.75, 4.1000000000000005, 5.0}},
-                QuantileCase {"Negative",
-                              {-1.5, 0.25, -3.0, 8.0, 0.1},
-                              {-3.0, -2.4, -1.5, 0.1, 0.25, 4.9, 8.0}},
-                QuantileCase {"AllEqual", {4.2, 4.2, 4.2}, {4.2, 4.2, 4.2, 4.2, 4.2, 4.2, 4.2}}),
-        [](const auto &tested) { return tested.param.name; });
+    Type7, QuantileTest,
+    testing::Values(
+        QuantileCase {"OneRun", {5.0}, {5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0}},
+        QuantileCase {"TwoRuns", {1.0, 2.0}, {1.0, 1.1, 1.25, 1.5, 1.75, 1.9, 2.0}},
+        QuantileCase {"Unsorted", {3.0, 1.0, 2.0}, {1.0, 1.2, 1.5, 2.0, 2.5, 2.8, 3.0}},
+        // Where the textbook definitions part: type 6 would give 13 and 39.5.
+        QuantileCase {"SixValues",
+                      {7.0, 15.0, 36.0, 39.0, 40.0, 41.0},
+                      {7.0, 11.0, 20.25, 37.5, 39.75, 40.5, 41.0}},
+        QuantileCase {
+            "Ties", {2.0, 2.0, 2.0, 5.0}, {2.0, 2.0, 2.0, 2.0, 2.75, 4.1000000000000005, 5.0}},
+        QuantileCase {
+            "Negative", {-1.5, 0.25, -3.0, 8.0, 0.1}, {-3.0, -2.4, -1.5, 0.1, 0.25, 4.9, 8.0}},
+        QuantileCase {"AllEqual", {4.2, 4.2, 4.2}, {4.2, 4.2, 4.2, 4.2, 4.2, 4.2, 4.2}}),
+    [](const auto &tested) { return tested.param.name; });
 
 TEST(Quantile, UndefinedForAnEmptySampleOrAProbabilityOutsideZeroToOne)
 {

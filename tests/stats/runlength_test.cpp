@@ -71,8 +71,8 @@ TEST_F(RunLengthTest, StepsUpAtEachSuccessAndStaysBelowOneAfterAFailure)
     const Case cases[] = {
         {-1, 0.0}, // before the first generation
         {0, 0.2}, // the optimum in the first population counts at generation 0
-        {6, 0.2}, {7, 0.6}, // two runs reach it at 7: the step includes its own generation
-        {8, 0.6}, {29, 0.6}, {30, 0.8}, {10'000, 0.8}, // the failed run keeps it below 1
+        {6, 0.2},  {7, 0.6}, // two runs reach it at 7: the step includes its own generation
+        {8, 0.6},  {29, 0.6}, {30, 0.8}, {10'000, 0.8}, // the failed run keeps it below 1
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.generation);

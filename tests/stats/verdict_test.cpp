@@ -55,9 +55,8 @@ struct VerdictCase
 // Gray encoding against Binary encoding: runs and successes of each, the pairs in which Gray's
 // final value was lower, equal and higher, and the p-value.
 ArmComparison gray_against_binary(std::size_t runs, std::size_t successes,
-                                   std::size_t baseline_runs, std::size_t baseline_successes,
-                                   std::size_t lower, std::size_t ties, std::size_t higher,
-                                   double p)
+                                  std::size_t baseline_runs, std::size_t baseline_successes,
+                                  std::size_t lower, std::size_t ties, std::size_t higher, double p)
 {
     return {"Gray encoding",
             runs,
@@ -75,8 +74,7 @@ void PrintTo(const VerdictCase &c, std::ostream *out)
 }
 
 class VerdictTest : public testing::TestWithParam<VerdictCase>
-{
-};
+{ };
 
 } // namespace
 
@@ -86,77 +84,70 @@ TEST_P(VerdictTest, FollowsTheNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        Sentences, VerdictTest,
-        testing::Values(
-                VerdictCase {"LargeAndLowerWithTies",
-                             gray_against_binary(30, 27, 30, 4, 777, 109, 14, 1.3e-9),
-                             "Gray encoding reached the optimum in 27 of 30 runs, Binary encoding "
-                             "in 4 of 30; its final values were lower in 86% of pairs of runs, "
-                             "equal in 12% (p < 0.001): a large difference."},
-                VerdictCase {"HigherIsSaidAsHigher",
-                             gray_against_binary(30, 4, 30, 27, 14, 109, 777, 1.3e-9),
-                             "Gray encoding reached the optimum in 4 of 30 runs, Binary encoding "
-                             "in 27 of 30; its final values were higher in 86% of pairs of runs, "
-                             "equal in 12% (p < 0.001): a large difference."},
-                VerdictCase {"MediumWithoutTies",
-                             gray_against_binary(30, 0, 30, 0, 600, 0, 300, 0.0494),
-                             "Gray encoding reached the optimum in 0 of 30 runs, Binary encoding "
-                             "in 0 of 30; its final values were lower in 67% of pairs of runs "
-                             "(p = 0.049): a medium difference."},
-                VerdictCase {"HalfPercentRoundsUp",
-                             gray_against_binary(10, 3, 20, 1, 125, 0, 75, 0.03),
-                             "Gray encoding reached the optimum in 3 of 10 runs, Binary encoding "
-                             "in 1 of 20; its final values were lower in 63% of pairs of runs "
-                             "(p = 0.030): a small difference."},
-                // Many runs separate a tiny effect; the word must not grow with the evidence.
-                VerdictCase {"ClearButNegligible",
-                             gray_against_binary(1000, 0, 1000, 0, 530'000, 0, 470'000, 0.003),
-                             "Gray encoding reached the optimum in 0 of 1000 runs, Binary "
-                             "encoding in 0 of 1000; its final values were lower in 53% of pairs "
-                             "of runs (p = 0.0030): a clear but negligible difference."},
-                VerdictCase {"SharesNeverRoundToAllOrNone",
-                             gray_against_binary(30, 20, 30, 0, 896, 1, 3, 1e-10),
-                             "Gray encoding reached the optimum in 20 of 30 runs, Binary encoding "
-                             "in 0 of 30; its final values were lower in 99% of pairs of runs, "
-                             "equal in 1% (p < 0.001): a large difference."},
-                VerdictCase {"EveryPairLower",
-                             gray_against_binary(30, 30, 30, 0, 900, 0, 0, 1e-11),
-                             "Gray encoding reached the optimum in 30 of 30 runs, Binary encoding "
-                             "in 0 of 30; its final values were lower in 100% of pairs of runs "
-                             "(p < 0.001): a large difference."},
-                VerdictCase {"NoClearDifference",
-                             gray_against_binary(30, 5, 30, 4, 400, 100, 400, 0.41),
-                             "Gray encoding reached the optimum in 5 of 30 runs, Binary encoding "
-                             "in 4 of 30; their final values show no clear difference in 30 runs "
-                             "(p = 0.41); try more runs."},
-                // A large A12 does not make a difference the test cannot confirm.
-                VerdictCase {"LargeButShownAtFivePercent",
-                             gray_against_binary(6, 0, 6, 0, 27, 0, 9, 0.0496),
-                             "Gray encoding reached the optimum in 0 of 6 runs, Binary encoding "
-                             "in 0 of 6; their final values show no clear difference in 6 runs "
-                             "(p = 0.050); try more runs."},
-                VerdictCase {"NoClearDifferenceUnequalRuns",
-                             gray_against_binary(30, 2, 25, 1, 370, 10, 370, 0.9),
-                             "Gray encoding reached the optimum in 2 of 30 runs, Binary encoding "
-                             "in 1 of 25; their final values show no clear difference in 30 and "
-                             "25 runs (p = 0.90); try more runs."},
-                VerdictCase {"OneRunEach", gray_against_binary(1, 1, 1, 0, 1, 0, 0, 1.0),
-                             "Gray encoding reached the optimum in 1 of 1 run, Binary encoding in "
-                             "0 of 1; their final values show no clear difference in 1 run (p = "
-                             "1.0); try more runs."},
-                VerdictCase {"ArmWithoutRuns",
-                             gray_against_binary(0, 0, 30, 4, 0, 0, 0, std::nan("")),
-                             "Gray encoding and Binary encoding cannot be compared: Gray encoding "
-                             "has no runs."},
-                VerdictCase {"BaselineWithoutRuns",
-                             gray_against_binary(30, 4, 0, 0, 0, 0, 0, std::nan("")),
-                             "Gray encoding and Binary encoding cannot be compared: Binary "
-                             "encoding has no runs."},
-                VerdictCase {"NeitherHasRuns",
-                             gray_against_binary(0, 0, 0, 0, 0, 0, 0, std::nan("")),
-                             "Gray encoding and Binary encoding cannot be compared: neither has "
-                             "any runs."}),
-        [](const auto &tested) { return tested.param.name; });
+    Sentences, VerdictTest,
+    testing::Values(
+        VerdictCase {"LargeAndLowerWithTies",
+                     gray_against_binary(30, 27, 30, 4, 777, 109, 14, 1.3e-9),
+                     "Gray encoding reached the optimum in 27 of 30 runs, Binary encoding "
+                     "in 4 of 30; its final values were lower in 86% of pairs of runs, "
+                     "equal in 12% (p < 0.001): a large difference."},
+        VerdictCase {"HigherIsSaidAsHigher",
+                     gray_against_binary(30, 4, 30, 27, 14, 109, 777, 1.3e-9),
+                     "Gray encoding reached the optimum in 4 of 30 runs, Binary encoding "
+                     "in 27 of 30; its final values were higher in 86% of pairs of runs, "
+                     "equal in 12% (p < 0.001): a large difference."},
+        VerdictCase {"MediumWithoutTies", gray_against_binary(30, 0, 30, 0, 600, 0, 300, 0.0494),
+                     "Gray encoding reached the optimum in 0 of 30 runs, Binary encoding "
+                     "in 0 of 30; its final values were lower in 67% of pairs of runs "
+                     "(p = 0.049): a medium difference."},
+        VerdictCase {"HalfPercentRoundsUp", gray_against_binary(10, 3, 20, 1, 125, 0, 75, 0.03),
+                     "Gray encoding reached the optimum in 3 of 10 runs, Binary encoding "
+                     "in 1 of 20; its final values were lower in 63% of pairs of runs "
+                     "(p = 0.030): a small difference."},
+        // Many runs separate a tiny effect; the word must not grow with the evidence.
+        VerdictCase {"ClearButNegligible",
+                     gray_against_binary(1000, 0, 1000, 0, 530'000, 0, 470'000, 0.003),
+                     "Gray encoding reached the optimum in 0 of 1000 runs, Binary "
+                     "encoding in 0 of 1000; its final values were lower in 53% of pairs "
+                     "of runs (p = 0.0030): a clear but negligible difference."},
+        VerdictCase {"SharesNeverRoundToAllOrNone",
+                     gray_against_binary(30, 20, 30, 0, 896, 1, 3, 1e-10),
+                     "Gray encoding reached the optimum in 20 of 30 runs, Binary encoding "
+                     "in 0 of 30; its final values were lower in 99% of pairs of runs, "
+                     "equal in 1% (p < 0.001): a large difference."},
+        VerdictCase {"EveryPairLower", gray_against_binary(30, 30, 30, 0, 900, 0, 0, 1e-11),
+                     "Gray encoding reached the optimum in 30 of 30 runs, Binary encoding "
+                     "in 0 of 30; its final values were lower in 100% of pairs of runs "
+                     "(p < 0.001): a large difference."},
+        VerdictCase {"NoClearDifference", gray_against_binary(30, 5, 30, 4, 400, 100, 400, 0.41),
+                     "Gray encoding reached the optimum in 5 of 30 runs, Binary encoding "
+                     "in 4 of 30; their final values show no clear difference in 30 runs "
+                     "(p = 0.41); try more runs."},
+        // A large A12 does not make a difference the test cannot confirm.
+        VerdictCase {"LargeButShownAtFivePercent",
+                     gray_against_binary(6, 0, 6, 0, 27, 0, 9, 0.0496),
+                     "Gray encoding reached the optimum in 0 of 6 runs, Binary encoding "
+                     "in 0 of 6; their final values show no clear difference in 6 runs "
+                     "(p = 0.050); try more runs."},
+        VerdictCase {"NoClearDifferenceUnequalRuns",
+                     gray_against_binary(30, 2, 25, 1, 370, 10, 370, 0.9),
+                     "Gray encoding reached the optimum in 2 of 30 runs, Binary encoding "
+                     "in 1 of 25; their final values show no clear difference in 30 and "
+                     "25 runs (p = 0.90); try more runs."},
+        VerdictCase {"OneRunEach", gray_against_binary(1, 1, 1, 0, 1, 0, 0, 1.0),
+                     "Gray encoding reached the optimum in 1 of 1 run, Binary encoding in "
+                     "0 of 1; their final values show no clear difference in 1 run (p = "
+                     "1.0); try more runs."},
+        VerdictCase {"ArmWithoutRuns", gray_against_binary(0, 0, 30, 4, 0, 0, 0, std::nan("")),
+                     "Gray encoding and Binary encoding cannot be compared: Gray encoding "
+                     "has no runs."},
+        VerdictCase {"BaselineWithoutRuns", gray_against_binary(30, 4, 0, 0, 0, 0, 0, std::nan("")),
+                     "Gray encoding and Binary encoding cannot be compared: Binary "
+                     "encoding has no runs."},
+        VerdictCase {"NeitherHasRuns", gray_against_binary(0, 0, 0, 0, 0, 0, 0, std::nan("")),
+                     "Gray encoding and Binary encoding cannot be compared: neither has "
+                     "any runs."}),
+    [](const auto &tested) { return tested.param.name; });
 
 namespace {
 
