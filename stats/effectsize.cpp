@@ -15,7 +15,10 @@ PairComparison compare_pairs(std::span<const double> a, std::span<const double> 
     PairComparison comparison;
     comparison.pairs = a.size() * b.size();
     for (const double value : a) {
-        const auto [equal_first, equal_end] = std::ranges::equal_range(sorted_b, value);
+        // std::equal_range, not the ranges one: clang 14 cannot build std::ranges::subrange with
+        // libstdc++ 12.
+        const auto [equal_first, equal_end] =
+            std::equal_range(sorted_b.begin(), sorted_b.end(), value);
         comparison.a_higher += static_cast<std::size_t>(equal_first - sorted_b.begin());
         comparison.ties += static_cast<std::size_t>(equal_end - equal_first);
         comparison.a_lower += static_cast<std::size_t>(sorted_b.end() - equal_end);
