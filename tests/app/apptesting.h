@@ -166,8 +166,8 @@ inline QString stateMismatch(const TMainForm &form, Shown shown)
                                   static_cast<const QWidget *>(form.CBEncode)})
         expect(locked, idle);
     const int function = form.CBFunction->itemIndex();
-    const bool freeGeneNumber = function >= 0 && function < function_count
-        && function_specs[function].choice_count == -1;
+    const bool freeGeneNumber =
+        function >= 0 && function < function_count && function_specs[function].choice_count == -1;
     expect(form.TBCodon_no, idle && freeGeneNumber);
     const QString status = running ? QStringLiteral("Training...")
         : suspended                ? QStringLiteral("Suspended")
