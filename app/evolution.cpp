@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
@@ -44,6 +46,11 @@ constexpr int frame_share = 10;
 constexpr int slowest_frame_interval = 250;
 
 const QColor grey(170, 170, 170);
+
+// Before any run the generation axis spans this many, so that it reads as an axis.
+constexpr double empty_generations = 100;
+// Qt's own tick count, from which the nice numbers are worked out afresh at every new range.
+constexpr int generation_ticks = 5;
 
 QString numberText(double value, int digits)
 {
@@ -423,6 +430,8 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     TSLandscape->setObjectName(QStringLiteral("TSLandscape"));
     LLandscape = new QLabel(TSLandscape);
     LLandscape->setObjectName(QStringLiteral("LLandscape"));
+    // Wrapped: as one line, the longest caption would widen the window.
+    LLandscape->setWordWrap(true);
     Landscape = new LandscapeView(TSLandscape);
     Landscape->setSources(&m_landscape, &m_population);
     auto *landscape = new QVBoxLayout(TSLandscape);
@@ -445,6 +454,7 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
 
     updateSeed();
     updateLandscapeTab();
+    updateLegend();
 }
 
 TEvolutionForm::~TEvolutionForm() = default;
@@ -513,15 +523,16 @@ void TEvolutionForm::record(const Bench_Env &run)
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_started;
     m_current.rows.push_back({run.generation, run.best_value, run.gen_best.fitness, run.average,
                               run.gen_worst.fitness, since.count()});
-    m_current.diversity.push_back(isVisible() ? copyPopulation(run) : not_a_number);
+    // The diversity of every generation, so the chart has it whether the window was open or not;
+    // the population tab's copy only while the window is shown.
+    m_current.diversity.push_back(copyPopulation(run, isVisible() ? m_population : m_unseen));
     m_current.seed = run.seed();
 }
 
-double TEvolutionForm::copyPopulation(const Bench_Env &run)
+double TEvolutionForm::copyPopulation(const Bench_Env &run, PopulationSnapshot &copy)
 {
     const int size = run.chromosomes ? run.population_size() : 0;
     const int genes = size > 0 ? run.chromosomes[0].size() : 0;
-    PopulationSnapshot &copy = m_population;
     copy.generation = run.generation;
     copy.genes = genes;
     copy.fitness.resize(std::size_t(size));
@@ -537,24 +548,29 @@ double TEvolutionForm::copyPopulation(const Bench_Env &run)
             m_geneSums[std::size_t(g)] += *out;
         }
     }
+    copy.diversity = not_a_number;
     if (size == 0 || genes == 0)
-        return not_a_number;
+        return copy.diversity;
 
     // The deviations from each gene's mean, in a second pass: steadier than the sum of squares.
+    // Chromosome after chromosome, as the values lie: every gene's sum still runs in chromosome
+    // order.
     for (double &sum : m_geneSums)
         sum /= size;
-    std::vector<double> &means = m_geneSums;
-    double spread = 0.0;
-    for (int g = 0; g < genes; ++g) {
-        double squares = 0.0;
-        for (int i = 0; i < size; ++i) {
-            const double d = copy.values[std::size_t(i) * std::size_t(genes) + std::size_t(g)]
-                - means[std::size_t(g)];
-            squares += d * d;
+    const std::vector<double> &means = m_geneSums;
+    m_geneSquares.assign(std::size_t(genes), 0.0);
+    const double *in = copy.values.data();
+    for (int i = 0; i < size; ++i) {
+        for (std::size_t g = 0; g < std::size_t(genes); ++g, ++in) {
+            const double d = *in - means[g];
+            m_geneSquares[g] += d * d;
         }
-        spread += std::sqrt(squares / size);
     }
-    return spread / genes;
+    double spread = 0.0;
+    for (double squares : m_geneSquares)
+        spread += std::sqrt(squares / size);
+    copy.diversity = spread / genes;
+    return copy.diversity;
 }
 
 void TEvolutionForm::computeLandscape()
@@ -784,6 +800,20 @@ void TEvolutionForm::updateChart()
     m_chartStale = false;
     updateAxes(m_axesStale);
     m_axesStale = false;
+    updateLegend();
+}
+
+void TEvolutionForm::updateLegend()
+{
+    QLegend *legend = Chart->chart()->legend();
+    for (QLineSeries *series :
+         {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum, SDiversity}) {
+        const bool listed = series->count() > 0;
+        for (QLegendMarker *marker : legend->markers(series)) {
+            if (marker->isVisible() != listed)
+                marker->setVisible(listed);
+        }
+    }
 }
 
 void TEvolutionForm::updateAxes(bool anew)
@@ -794,11 +824,18 @@ void TEvolutionForm::updateAxes(bool anew)
     if (haveRun)
         m_extent.add(0, optimum);
 
-    const double lastGeneration = std::max(m_extent.lastGeneration, 1.0);
+    const double lastGeneration =
+        haveRun ? std::max(m_extent.lastGeneration, 1.0) : empty_generations;
     const bool longer = anew || lastGeneration > AGeneration->max();
     if (longer) {
         AGeneration->setRange(0, niceAbove(lastGeneration));
+        AGeneration->setTickCount(generation_ticks);
         AGeneration->applyNiceNumbers();
+        // Whole generations only: the nice steps of a short axis fall between them (0.2, 0.5),
+        // and the labels would read 0 0 0 0 0 1.
+        const double span = AGeneration->max() - AGeneration->min();
+        if (span < AGeneration->tickCount() - 1)
+            AGeneration->setTickCount(int(span) + 1);
     }
     if (!haveRun)
         SOptimum->clear();
@@ -819,9 +856,13 @@ void TEvolutionForm::updateAxes(bool anew)
     const double low = AValue->property("min").toDouble();
     const double high = AValue->property("max").toDouble();
     if (m_logScale) {
+        // The axis starts a hair below the floor. Qt Charts puts its first tick at
+        // ceil(ln(min) / ln(10)), and for most powers of ten below one that quotient comes out a
+        // hair above the exponent: the floor would have neither tick nor label.
+        const double bottom = m_floor * (1 - 1e-9);
         const double top = std::pow(10.0, std::ceil(std::log10(std::max(most, m_floor))));
-        if (anew || low != m_floor || top > high)
-            AValue->setRange(m_floor, top > m_floor ? top : m_floor * 10);
+        if (anew || low != bottom || top > high)
+            AValue->setRange(bottom, top > m_floor ? top : m_floor * 10);
     } else if (anew || least < low || most > high) {
         const double pad = most > least ? (most - least) * 0.05 : 1.0;
         AValue->setRange(least - pad, most + pad);
@@ -834,7 +875,8 @@ void TEvolutionForm::updatePopulationTab()
     if (m_population.generation == m_shownPopulation)
         return;
     m_shownPopulation = m_population.generation;
-    const double spread = m_current.diversity.empty() ? not_a_number : m_current.diversity.back();
+    // The copy's own diversity: the run may have gone on while the window was hidden.
+    const double spread = m_population.diversity;
     LDiversity->setText(
         m_population.generation < 0 || !std::isfinite(spread)
             ? QStringLiteral("Diversity: -")
@@ -922,6 +964,10 @@ void TEvolutionForm::BSaveChartClick()
 
 void TEvolutionForm::BSaveDataClick()
 {
+    if (m_previous.rows.empty() && m_current.rows.empty()) {
+        show_message(QStringLiteral("Nothing to save: no generation has been recorded yet."));
+        return;
+    }
     const QString path =
         chooseFile(this, QStringLiteral("Save data as CSV"), suggestedPath(QStringLiteral("csv")),
                    QStringLiteral("CSV files (*.csv)"));

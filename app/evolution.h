@@ -16,9 +16,10 @@
 //
 // Contract with the main window, whose RunWatcher it is (everything on the main thread):
 //  - runBest and runGeneration run inside the run's notifications while the run is blocked. They
-//    copy the statistics of every generation, into storage reserved at Train, and the population
-//    only while this window is shown. The generation that reaches the optimum has no
-//    show_generation: its row is taken in show_best.
+//    take the statistics and the diversity of every generation, into storage reserved at Train,
+//    shown or not, and keep the population for the population tab only while this window is
+//    shown. The generation that reaches the optimum has no show_generation: its row is taken in
+//    show_best.
 //  - drawing never happens inside a notification: a timer at screen rate brings the shown tab up
 //    to date with what has been copied, and only while the window is shown.
 //  - closing the window only hides it; the run never depends on it.
@@ -64,6 +65,8 @@ struct PopulationSnapshot
     int genes = 0;
     std::vector<double> values; // decoded genes, chromosome after chromosome, `genes` each
     std::vector<double> fitness; // objective value of each chromosome
+    // Not a number until a population with genes has been copied.
+    double diversity = std::numeric_limits<double>::quiet_NaN();
     int size() const { return static_cast<int>(fitness.size()); }
 };
 
@@ -75,7 +78,7 @@ struct RunRecord
     double optimum = 0.0; // define.object_value at Train
     int genes = 0; // define.codon_no at Train
     std::vector<GenerationRow> rows; // every generation the run showed, in order
-    std::vector<double> diversity; // one per row; not a number where the window was closed
+    std::vector<double> diversity; // one per row; not a number where the population had no genes
 };
 
 // The population tab's picture: row r is the chromosome with the r-th lowest objective value
@@ -223,13 +226,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Decodes the population into m_population and returns its diversity.
-    double copyPopulation(const Bench_Env &run);
+    // Decodes the population into `copy` and returns its diversity.
+    double copyPopulation(const Bench_Env &run, PopulationSnapshot &copy);
     void record(const Bench_Env &run);
     void draw();
     void computeLandscape();
     void makeValueAxis();
     void updateChart();
+    // Lists in the legend the series that hold points, and only those.
+    void updateLegend();
     // Widens the ranges to what is drawn; `anew` sets them from it.
     void updateAxes(bool anew);
     void updateSeed();
@@ -250,7 +255,10 @@ private:
     std::chrono::steady_clock::time_point m_started;
 
     PopulationSnapshot m_population;
+    // Where the population is decoded for its diversity while the window is hidden.
+    PopulationSnapshot m_unseen;
     std::vector<double> m_geneSums; // per gene, reused by every copy
+    std::vector<double> m_geneSquares; // likewise
 
     QImage m_landscape;
     QPointF m_landscapeLeast;

@@ -25,9 +25,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -730,6 +732,17 @@ void TMainForm::FormCreate()
 
 void TMainForm::showEvent(QShowEvent *event)
 {
+    // Centred on the screen the first time, before the window appears; afterwards it stays where
+    // the user put it.
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (shown) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(shown->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     QWidget::showEvent(event);
     FormShow();
 }
@@ -1173,7 +1186,10 @@ void TMainForm::setLockedControlsEnabled(bool enabled)
     EPopulation->setEnabled(enabled);
     TBPopulation->setEnabled(enabled);
     CBCodon_no->setEnabled(enabled);
-    TBCodon_no->setEnabled(enabled);
+    // A function with a fixed list of gene numbers keeps the bar disabled, as CBFunctionChange
+    // leaves it: the bar would move without changing the gene number.
+    const FunctionSpec *row = functionRow(CBFunction->itemIndex());
+    TBCodon_no->setEnabled(enabled && (!row || row->choice_count == -1));
     CBFunction->setEnabled(enabled);
     CBEncode->setEnabled(enabled);
 }

@@ -228,6 +228,8 @@ private:
     int m_cellWidth = 0;
 
     std::vector<RunWatcher *> m_watchers;
+    // Set once the window has been placed on its screen, at its first show.
+    bool m_placed = false;
 };
 
 // The main window, once made.

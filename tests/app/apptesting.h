@@ -8,6 +8,7 @@
 #include "define.h"
 #include "dropdown.h"
 #include "edit.h"
+#include "functions.h"
 #include "mainfu.h"
 #include "message.h"
 #include "statusbar.h"
@@ -144,7 +145,8 @@ inline QString localNumber(QString text)
 enum class Shown { Running, Suspended, Idle };
 
 // Empty when the buttons, the locked parameter controls, the run-status text and run_state are
-// those of the row; otherwise what differs.
+// those of the row; otherwise what differs. The gene-number bar is enabled only between runs of a
+// function with a free gene number.
 inline QString stateMismatch(const TMainForm &form, Shown shown)
 {
     const bool running = shown == Shown::Running;
@@ -162,10 +164,13 @@ inline QString stateMismatch(const TMainForm &form, Shown shown)
     for (const QWidget *locked : {static_cast<const QWidget *>(form.EPopulation),
                                   static_cast<const QWidget *>(form.TBPopulation),
                                   static_cast<const QWidget *>(form.CBCodon_no),
-                                  static_cast<const QWidget *>(form.TBCodon_no),
                                   static_cast<const QWidget *>(form.CBFunction),
                                   static_cast<const QWidget *>(form.CBEncode)})
         expect(locked, idle);
+    const int function = form.CBFunction->itemIndex();
+    const bool freeGeneNumber =
+        function >= 0 && function < function_count && function_specs[function].choice_count == -1;
+    expect(form.TBCodon_no, idle && freeGeneNumber);
     const QString status = running ? QStringLiteral("Training...")
         : suspended                ? QStringLiteral("Suspended")
                                    : QStringLiteral("No Population");

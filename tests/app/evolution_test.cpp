@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Evolution window: the chart against what the run's notifications carried, the previous run
-// in grey, the logarithmic view of a negative optimum, the population's rows, the landscape, seed
-// replay, and export with its errors.
+// in grey, the diversity of a run the window was opened late on, the legend and the axes' labels,
+// the logarithmic view of a negative optimum, the population's rows, the landscape, captions that
+// leave the window's size alone, seed replay, and export with its errors.
 
 #include "apptesting.h"
 
@@ -17,10 +18,15 @@
 #include "thread.h"
 
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLayout>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
@@ -48,6 +54,49 @@ QList<Figures> figuresOf(const std::vector<GenerationRow> &rows)
     for (const GenerationRow &row : rows)
         result << figures(row);
     return result;
+}
+
+// The texts of the labels drawn along one edge of the chart's plot area (Qt::AlignBottom or
+// Qt::AlignLeft), from the origin outwards, with where each one's middle is; the axis titles and
+// the legend left out.
+QList<std::pair<QString, QPointF>> axisLabels(QChartView *view, Qt::Alignment edge)
+{
+    // The layout brought up to date, and the items of a replaced axis gone.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QChart *chart = view->chart();
+    const QRectF plot = chart->plotArea();
+    QStringList titles;
+    for (const QAbstractAxis *axis : chart->axes())
+        titles << axis->titleText();
+    QList<std::pair<QString, QPointF>> labels;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible() || chart->legend()->isAncestorOf(text)
+            || titles.contains(text->toPlainText()))
+            continue;
+        const QRectF at = text->sceneBoundingRect();
+        const bool below = at.top() >= plot.bottom() - 1 && at.center().x() >= plot.left() - 1
+            && at.center().x() <= plot.right() + 1;
+        const bool left = at.right() <= plot.left() + 1;
+        if ((edge == Qt::AlignBottom && below) || (edge == Qt::AlignLeft && left))
+            labels.append({text->toPlainText(), at.center()});
+    }
+    std::sort(labels.begin(), labels.end(), [edge](const auto &a, const auto &b) {
+        return edge == Qt::AlignBottom ? a.second.x() < b.second.x() : a.second.y() > b.second.y();
+    });
+    return labels;
+}
+
+// The names the legend lists, in its order.
+QStringList listed(QChartView *view)
+{
+    QStringList names;
+    for (const QLegendMarker *marker : view->chart()->legend()->markers()) {
+        if (marker->isVisible())
+            names << marker->label();
+    }
+    return names;
 }
 
 QList<QPointF> column(const QList<Figures> &rows, int which)
@@ -97,13 +146,23 @@ private slots:
     void seriesHoldWhatTheNotificationsCarried_data();
     void seriesHoldWhatTheNotificationsCarried();
     void previousRunStaysInGreyUntilTheNextTrain();
+    void diversityOfARunOpenedLate();
+    void legendListsOnlySeriesWithPoints();
+    void generationAxisInWholeGenerations_data();
+    void generationAxisInWholeGenerations();
     void logarithmicAxisOfANegativeOptimum();
+    void logarithmicFloorIsLabelled_data();
+    void logarithmicFloorIsLabelled();
     void populationRowsSortedAndColoured();
     void landscapeOfTwoGenes_data();
     void landscapeOfTwoGenes();
     void landscapeOfOtherGeneNumbers();
+    void captionsKeepTheWindowsSize_data();
+    void captionsKeepTheWindowsSize();
     void repeatedSeedReplaysTheRun();
     void exportWritesOnlyWhenAsked();
+    void nothingToExport_data();
+    void nothingToExport();
     void writeErrorShowsAMessageAndChangesNothing_data();
     void writeErrorShowsAMessageAndChangesNothing();
 
@@ -188,10 +247,11 @@ void EvolutionTest::chartButtonOpensAWindowThatLeavesTheRunAlone()
     const int closedAt = m_form->LGeneration->text().toInt();
     QTRY_VERIFY(m_form->LGeneration->text().toInt() > closedAt + 2);
     QCOMPARE(stateMismatch(*m_form, Shown::Running), QString());
-    // The statistics are still taken; the population is not.
+    // The statistics and the diversity are still taken; the population is not.
     const RunRecord &run = evolution()->currentRun();
     QVERIFY(run.rows.size() > std::size_t(closedAt + 2));
-    QVERIFY(std::isnan(run.diversity.back()));
+    QVERIFY(std::isfinite(run.diversity.back()));
+    QVERIFY(evolution()->population().generation <= closedAt);
 
     m_form->BChart->click(); // open again, on the same run
     QVERIFY(QTest::qWaitForWindowExposed(evolution()));
@@ -279,6 +339,99 @@ void EvolutionTest::previousRunStaysInGreyUntilTheNextTrain()
     QCOMPARE(evolution()->SPrevious->points(), column(second, 1));
 }
 
+void EvolutionTest::diversityOfARunOpenedLate()
+{
+    pick(m_form->CBFunction, 1); // the Sphere model
+    define.max_generation = 30;
+    define.delay = 5;
+    m_form->nextSeed = 11;
+    m_form->BTrain->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->LGeneration->text().toInt() >= 5, 10000);
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    // At once the line covers the generations before the window was opened.
+    const int drawn = evolution()->SBestSoFar->count();
+    QVERIFY(drawn >= 6);
+    QCOMPARE(evolution()->SDiversity->count(), drawn);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->BTrain->isEnabled(), 20000);
+    evolution()->refresh();
+    const std::vector<double> late = evolution()->currentRun().diversity;
+    QCOMPARE(late.size(), std::size_t(31));
+    QCOMPARE(evolution()->SDiversity->count(), 31);
+
+    // The same run with the window open from the start: the same figures.
+    trainToTheEnd();
+    QCOMPARE(evolution()->currentRun().diversity, late);
+    for (double spread : late)
+        QVERIFY(std::isfinite(spread) && spread >= 0);
+}
+
+void EvolutionTest::legendListsOnlySeriesWithPoints()
+{
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    QCOMPARE(listed(evolution()->Chart), QStringList());
+
+    // Chromosomes without genes have no diversity.
+    pick(m_form->CBFunction, 1);
+    define.codon_no = 0;
+    define.max_generation = 4;
+    trainToTheEnd();
+    const QStringList statistics = {"Worst", "Average", "Generation's best", "Best so far",
+                                    "Optimum"};
+    QCOMPARE(listed(evolution()->Chart), statistics);
+
+    define.codon_no = 3;
+    trainToTheEnd();
+    const QStringList all = QStringList("Previous run") + statistics + QStringList("Diversity");
+    QCOMPARE(listed(evolution()->Chart), all);
+    QTest::mouseClick(evolution()->CBLogScale, Qt::LeftButton, {},
+                      QPoint(4, evolution()->CBLogScale->height() / 2));
+    QCOMPARE(listed(evolution()->Chart), all);
+}
+
+void EvolutionTest::generationAxisInWholeGenerations_data()
+{
+    QTest::addColumn<int>("generations");
+    QTest::newRow("before any run") << -1;
+    QTest::newRow("a run before its first generation") << 0;
+    QTest::newRow("a short run") << 4;
+    QTest::newRow("a run growing past short") << 150;
+}
+
+void EvolutionTest::generationAxisInWholeGenerations()
+{
+    QFETCH(int, generations);
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    Bench_Env run(true, nullptr);
+    if (generations >= 0)
+        evolution()->runStarted();
+
+    // Read after every generation: the axis grows through the short ranges to the long ones.
+    for (int shown = 0;; ++shown) {
+        evolution()->refresh();
+        QStringList texts;
+        for (const auto &label : axisLabels(evolution()->Chart, Qt::AlignBottom))
+            texts << label.first;
+        const QByteArray where =
+            QStringLiteral("%1 shown: %2").arg(shown).arg(texts.join(' ')).toUtf8();
+        QVERIFY2(texts.size() >= 2 && texts.first() == QStringLiteral("0"), where);
+        QVERIFY2(QSet<QString>(texts.begin(), texts.end()).size() == texts.size(), where);
+        for (const QString &text : texts) {
+            bool whole = false;
+            text.toInt(&whole);
+            QVERIFY2(whole, where);
+        }
+        QVERIFY2(texts.last().toInt() >= std::max(shown - 1, 1), where);
+        // Steps between the ends, however short the axis was before.
+        QVERIFY2(texts.size() >= std::min(texts.last().toInt() + 1, 4), where);
+        if (shown >= generations)
+            break;
+        showGeneration(run, shown, 1.0, 1.0, 2.0, 3.0);
+    }
+}
+
 void EvolutionTest::logarithmicAxisOfANegativeOptimum()
 {
     pick(m_form->CBFunction, 3); // Shekel's foxholes: optimum -9
@@ -304,7 +457,7 @@ void EvolutionTest::logarithmicAxisOfANegativeOptimum()
     // The least distance above the optimum is 0.5 (-8.5); the floor is a decade below 0.1.
     const double floor = 0.01;
     QCOMPARE(evolution()->logFloor(), floor);
-    QCOMPARE(axis->min(), floor);
+    QVERIFY(axis->min() <= floor && axis->min() > floor * 0.999999); // a hair below, for its label
     QVERIFY(axis->max() >= 12.0); // the worst of generation 0 is 12 above the optimum
     QCOMPARE(evolution()->SBestSoFar->points(),
              QList<QPointF>({{0, 4.0}, {1, 0.5}, {2, floor}, {3, floor}}));
@@ -320,6 +473,47 @@ void EvolutionTest::logarithmicAxisOfANegativeOptimum()
     QCOMPARE(evolution()->SBestSoFar->points(),
              QList<QPointF>({{0, -5.0}, {1, -8.5}, {2, -9.0}, {3, -9.25}}));
     QVERIFY(evolution()->AValue->property("min").toDouble() <= -9.25);
+}
+
+void EvolutionTest::logarithmicFloorIsLabelled_data()
+{
+    QTest::addColumn<double>("leastDistance");
+    QTest::addColumn<QString>("floorLabel");
+
+    // Most powers of ten below one were left unlabelled, 1e-05 among the few that were not.
+    QTest::newRow("0.1") << 3.0 << QStringLiteral("0.1");
+    QTest::newRow("0.01") << 0.5 << QStringLiteral("0.01");
+    QTest::newRow("0.001") << 0.05 << QStringLiteral("0.001");
+    QTest::newRow("1e-06") << 2e-5 << QStringLiteral("1e-06");
+    QTest::newRow("1e-05") << 2e-4 << QStringLiteral("1e-05");
+}
+
+void EvolutionTest::logarithmicFloorIsLabelled()
+{
+    QFETCH(double, leastDistance);
+    QFETCH(QString, floorLabel);
+
+    pick(m_form->CBFunction, 3); // Shekel's foxholes: optimum -9
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    Bench_Env run(true, nullptr);
+    evolution()->runStarted();
+    showGeneration(run, 0, -9.0 + leastDistance, -9.0 + leastDistance, -6.0, 3.0);
+    showGeneration(run, 1, -9.0, -9.0, -6.0, -1.0);
+    QTest::mouseClick(evolution()->CBLogScale, Qt::LeftButton, {},
+                      QPoint(4, evolution()->CBLogScale->height() / 2));
+    QCOMPARE(evolution()->logFloor(), floorLabel.toDouble());
+
+    const auto labels = axisLabels(evolution()->Chart, Qt::AlignLeft);
+    QVERIFY(!labels.isEmpty());
+    QCOMPARE(labels.first().first, floorLabel);
+    // At the foot of the axis, where the points at the floor are drawn.
+    const QPointF foot = evolution()->Chart->chart()->mapToPosition(
+        QPointF(0, evolution()->logFloor()), evolution()->SBestSoFar);
+    QVERIFY2(std::abs(labels.first().second.y() - foot.y()) <= 2,
+             qPrintable(QStringLiteral("label at %1, floor at %2")
+                            .arg(labels.first().second.y())
+                            .arg(foot.y())));
 }
 
 void EvolutionTest::populationRowsSortedAndColoured()
@@ -340,11 +534,10 @@ void EvolutionTest::populationRowsSortedAndColoured()
         run.chromosomes[i].fitness = fitness[i];
     }
 
-    // Closed: the statistics are taken, the population is not.
+    // Closed: the statistics and the diversity are taken, the population is not.
     evolution()->runStarted();
     showGeneration(run, 0, 1.0, 1.0, 1.75, 3.0);
     QCOMPARE(evolution()->population().generation, -1);
-    QVERIFY(std::isnan(evolution()->currentRun().diversity.back()));
 
     m_form->BChart->click();
     QVERIFY(QTest::qWaitForWindowExposed(evolution()));
@@ -364,6 +557,9 @@ void EvolutionTest::populationRowsSortedAndColoured()
     }();
     const double diversity = (5.0 + 0.0 + third) / 3;
     QVERIFY(std::abs(evolution()->currentRun().diversity.back() - diversity) < 1e-12);
+    // The same population gives the same figure, whether the window was open or not.
+    QCOMPARE(evolution()->currentRun().diversity,
+             std::vector<double>(2, evolution()->currentRun().diversity.back()));
     QVERIFY(
         evolution()->LDiversity->text().startsWith(QStringLiteral("Diversity: 3") + separator()));
     QVERIFY(evolution()->LDiversity->text().contains(QStringLiteral("generation 1")));
@@ -453,6 +649,50 @@ void EvolutionTest::landscapeOfOtherGeneNumbers()
     QCOMPARE(evolution()->LLandscape->text(),
              QStringLiteral("Nothing to draw: the landscape needs a run with exactly two genes, "
                             "and this run has 5."));
+}
+
+void EvolutionTest::captionsKeepTheWindowsSize_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<int>("genes"); // -1: no run
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("landscape before any run") << "TSLandscape" << -1 << "LLandscape";
+    QTest::newRow("landscape of five genes") << "TSLandscape" << 5 << "LLandscape";
+    QTest::newRow("landscape of two genes") << "TSLandscape" << 2 << "LLandscape";
+    QTest::newRow("population with its diversity") << "TSPopulation" << 5 << "LDiversity";
+}
+
+void EvolutionTest::captionsKeepTheWindowsSize()
+{
+    QFETCH(QString, tab);
+    QFETCH(int, genes);
+    QFETCH(QString, caption);
+
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    const QSize opened = evolution()->size();
+    QCOMPARE(opened, QSize(760, 560));
+    evolution()->PageControl->setCurrentWidget(evolution()->findChild<QWidget *>(tab));
+    if (genes >= 0) {
+        pick(m_form->CBFunction, 1);
+        define.codon_no = genes;
+        define.max_generation = 3;
+        trainToTheEnd();
+    }
+    evolution()->refresh();
+    QCoreApplication::sendPostedEvents();
+    evolution()->layout()->activate();
+
+    QCOMPARE(evolution()->size(), opened);
+    // And the caption is shown whole.
+    auto *label = evolution()->findChild<QLabel *>(caption);
+    QVERIFY(label->isVisible());
+    QVERIFY(!label->text().isEmpty());
+    if (label->wordWrap())
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    else
+        QVERIFY(label->width() >= label->sizeHint().width());
 }
 
 void EvolutionTest::repeatedSeedReplaysTheRun()
@@ -549,6 +789,35 @@ void EvolutionTest::exportWritesOnlyWhenAsked()
     QVERIFY(picture.load(answer, "PNG"));
     QCOMPARE(picture.size(), evolution()->Chart->size() * evolution()->Chart->devicePixelRatio());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"chart.png", "runs.csv"}));
+}
+
+void EvolutionTest::nothingToExport_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::newRow("before any run") << false;
+    QTest::newRow("a run before its first generation") << true;
+}
+
+void EvolutionTest::nothingToExport()
+{
+    QFETCH(bool, started);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList asked;
+    evolution()->chooseFile = [&](QWidget *, const QString &caption, const QString &,
+                                  const QString &) {
+        asked << caption;
+        return dir.filePath("runs.csv");
+    };
+    m_form->BChart->click();
+    if (started)
+        evolution()->runStarted(); // a run that is never started: nothing shown
+
+    MessageCatcher catcher;
+    evolution()->BSaveData->click();
+    QCOMPARE(catcher.texts(), QStringList("Nothing to save: no generation has been recorded yet."));
+    QCOMPARE(asked, QStringList());
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void EvolutionTest::writeErrorShowsAMessageAndChangesNothing_data()

@@ -14,6 +14,7 @@
 #include "message.h"
 #include "statusbar.h"
 
+#include <QScreen>
 #include <QtTest>
 
 #include <functional>
@@ -32,6 +33,7 @@ private slots:
     void cleanup();
 
     void startState();
+    void centredOnItsScreenAtFirstShow();
     void createdFromDefine();
     void typedCrossoverRateRoundsTheThumbDown();
     void movedCrossoverThumbStoresTheRoundedRate();
@@ -181,6 +183,24 @@ void MainFuTest::startState()
                              "TBPopulation", "EMutate_range", "TBDelay", "BTrain", "BitBtn4",
                              "IBest", "IMap", "SB1", "LOptimal", "LMRhigh"})
         QVERIFY2(f.findChild<QObject *>(QString::fromLatin1(name)), name);
+}
+
+void MainFuTest::centredOnItsScreenAtFirstShow()
+{
+    TMainForm &f = *m_form;
+    QVERIFY(f.screen());
+    const QPoint middle = f.screen()->availableGeometry().center();
+    const QPoint offset = f.frameGeometry().center() - middle;
+    QVERIFY2(offset.manhattanLength() <= 1,
+             qPrintable(QStringLiteral("%1, %2 from the middle").arg(offset.x()).arg(offset.y())));
+
+    // Moved by the user, shown again: it stays where it was put.
+    f.hide();
+    f.move(f.pos() + QPoint(-30, 20));
+    const QPoint moved = f.pos();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.pos(), moved);
 }
 
 void MainFuTest::createdFromDefine()

@@ -631,11 +631,10 @@ QString ModelTest::stateFault() const
           static_cast<const QWidget *>(f.CBCodon_no), static_cast<const QWidget *>(f.CBFunction),
           static_cast<const QWidget *>(f.CBEncode)})
         expect(locked, idle);
-    // The gene-number bar is locked by a run. Between runs a function with a fixed list of
-    // numbers leaves it as the end of the last run left it: moving it then does nothing.
+    // The gene-number bar is locked by a run; between runs it is enabled only for a function
+    // with a free gene number, however the last run ended.
     const bool freeGeneNumber = function_specs[define.function_index].choice_count == -1;
-    if (!idle || freeGeneNumber)
-        expect(f.TBCodon_no, idle);
+    expect(f.TBCodon_no, idle && freeGeneNumber);
     const QString status = running ? QStringLiteral("Training...")
         : suspended                ? QStringLiteral("Suspended")
         : m_trained                ? QStringLiteral("No Population")

@@ -5,6 +5,7 @@
 
 #include "apptesting.h"
 
+#include "functions.h"
 #include "geneval.h"
 #include "imagebox.h"
 #include "label.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <string>
 
 using namespace apptesting;
 using namespace std::chrono_literals;
@@ -38,6 +40,8 @@ private slots:
     void lateEndOfAnOldRunLeavesTheNewOneAlone();
     void endOfAForeignRunChangesNothing();
     void geneNumberZero();
+    void geneNumberBarAfterARun_data();
+    void geneNumberBarAfterARun();
     void closeWithoutRun();
     void closeDuringSuspendedRun();
     void closeBoxDuringRun();
@@ -248,6 +252,52 @@ void RunControlTest::geneNumberZero()
 
     f.BTerminate->click();
     QCOMPARE(stateMismatch(f, Shown::Idle), QString());
+}
+
+void RunControlTest::geneNumberBarAfterARun_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<bool>("freeGeneNumber");
+
+    for (int function = 0; function < function_count; ++function) {
+        const std::string_view name = function_names[std::size_t(function)];
+        QTest::newRow(std::string(name).c_str())
+            << function << (function_specs[function].choice_count == -1);
+    }
+}
+
+void RunControlTest::geneNumberBarAfterARun()
+{
+    QFETCH(int, function);
+    QFETCH(bool, freeGeneNumber);
+    TMainForm &f = *m_form;
+    pick(f.CBFunction, function);
+    QCOMPARE(f.TBCodon_no->isEnabled(), freeGeneNumber); // as choosing the function leaves it
+    f.nextSeed = 5;
+
+    // A run that ends by itself.
+    define.max_generation = 3;
+    f.BTrain->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.BTrain->isEnabled(), 10000);
+    QCOMPARE(f.TBCodon_no->isEnabled(), freeGeneNumber);
+    QCOMPARE(stateMismatch(f, Shown::Idle), QString());
+
+    // A run that is terminated.
+    define.max_generation = 10000;
+    define.delay = 20;
+    f.BTrain->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shownGeneration() >= 1, 10000);
+    QVERIFY(f.BTerminate->isEnabled());
+    f.BTerminate->click();
+    QCOMPARE(f.TBCodon_no->isEnabled(), freeGeneNumber);
+    QCOMPARE(stateMismatch(f, Shown::Idle), QString());
+
+    if (freeGeneNumber) {
+        // The bar still sets the gene number.
+        moveThumb(f.TBCodon_no, 7);
+        QCOMPARE(define.codon_no.load(), 7);
+        QCOMPARE(f.CBCodon_no->text(), QStringLiteral("7"));
+    }
 }
 
 void RunControlTest::closeWithoutRun()
