@@ -747,6 +747,32 @@ void TMainForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// The first time a companion window opens it goes beside this one, on the right or else on the
+// left where the screen has room, or else a little below and to the right of this one's corner;
+// always within the screen. Afterwards it stays where the user put it.
+void TMainForm::placeBeside(QWidget &window) const
+{
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect room = shown->availableGeometry();
+    const QRect main = frameGeometry();
+    // Before it is first shown a window has no frame; its decorations are taken to be this one's.
+    const QSize decorations = main.size() - size();
+    QRect frame(QPoint(), window.size() + decorations);
+    frame.moveTopLeft(QPoint(main.right() + 1, main.top()));
+    if (!room.contains(frame))
+        frame.moveTopRight(QPoint(main.left() - 1, main.top()));
+    if (!room.contains(frame)) {
+        frame.moveTopLeft(main.topLeft() + QPoint(32, 32));
+        frame.moveRight(std::min(frame.right(), room.right()));
+        frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+        frame.moveLeft(std::max(frame.left(), room.left()));
+        frame.moveTop(std::max(frame.top(), room.top()));
+    }
+    window.move(frame.topLeft());
+}
+
 void TMainForm::FormShow()
 {
     // The gene map: one-pixel columns from black to red 254.
@@ -1132,6 +1158,10 @@ void TMainForm::Timer1Timer()
 
 void TMainForm::BChartClick()
 {
+    if (!m_evolutionPlaced) {
+        m_evolutionPlaced = true;
+        placeBeside(*Evolution);
+    }
     Evolution->show();
     Evolution->raise();
     Evolution->activateWindow();

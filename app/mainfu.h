@@ -206,6 +206,7 @@ private:
     void paintStrip();
     void showGeneValue(int gene, int x, int y);
     void hideGeneValue();
+    void placeBeside(QWidget &window) const;
 
     // How a posted end-of-run step finds this window, or finds it gone.
     struct Link;
@@ -230,6 +231,8 @@ private:
     std::vector<RunWatcher *> m_watchers;
     // Set once the window has been placed on its screen, at its first show.
     bool m_placed = false;
+    // Set once the Evolution window has been placed beside this one, when it first opens.
+    bool m_evolutionPlaced = false;
 };
 
 // The main window, once made.

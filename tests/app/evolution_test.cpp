@@ -236,6 +236,10 @@ void EvolutionTest::chartButtonOpensAWindowThatLeavesTheRunAlone()
     m_form->BChart->click();
     QVERIFY(QTest::qWaitForWindowExposed(evolution()));
     QVERIFY(evolution()->isWindow());
+    // Placed on the screen beside the main window, not in the screen's corner.
+    const QRect room = evolution()->screen()->availableGeometry();
+    QVERIFY(room.contains(evolution()->frameGeometry()));
+    QVERIFY(evolution()->frameGeometry().topLeft() != room.topLeft());
     QCOMPARE(evolution()->windowTitle(), QStringLiteral("Evolution"));
     QCOMPARE(evolution()->PageControl->count(), 3);
 
