@@ -5,6 +5,7 @@
 #include "bitbutton.h"
 #include "define.h"
 #include "environ.h"
+#include "mainfu.h"
 #include "message.h"
 #include "numbertext.h"
 

@@ -27,7 +27,7 @@
 //    objective on the main thread, whose random source is not the run's.
 
 #include "generationrow.h"
-#include "mainfu.h"
+#include "runwatcher.h"
 
 #include <QImage>
 #include <QList>
@@ -57,6 +57,7 @@ QT_END_NAMESPACE
 namespace controls {
 class BitButton;
 }
+class TMainForm;
 
 // One generation of the population as the window copied it.
 struct PopulationSnapshot
