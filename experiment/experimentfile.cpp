@@ -63,7 +63,8 @@ std::optional<SettingsError> read_arm(const toml::table &table, const std::strin
             if (same != file.arms.end())
                 return SettingsError {place, "name",
                                       toml_input::shown_string(arm.name)
-                                          + " is already the name of the arm at " + same->place};
+                                          + " is already the name of the arm on line "
+                                          + same->place.substr(same->place.rfind(':') + 1)};
             named = true;
         } else if (const std::optional<Setting> setting = find_setting(key)) {
             if (auto error = toml_input::read_setting(*setting, *node, place, arm.changes))

@@ -129,7 +129,13 @@ std::string found(const toml::node &node)
     switch (node.type()) {
     case toml::node_type::string: return shown_string(node.as_string()->get());
     case toml::node_type::integer: return std::to_string(node.as_integer()->get());
-    case toml::node_type::floating_point: return number_text(node.as_floating_point()->get());
+    case toml::node_type::floating_point: {
+        // 5.0 is shown as the float it is, not as the integer 5 that would be accepted.
+        std::string text = number_text(node.as_floating_point()->get());
+        if (text.find_first_not_of("-0123456789") == std::string::npos)
+            text += ".0";
+        return text;
+    }
     case toml::node_type::boolean: return node.as_boolean()->get() ? "true" : "false";
     case toml::node_type::table: return "a table";
     case toml::node_type::array: return "an array";
