@@ -303,25 +303,25 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
 
     auto *settings_option = add_file(
         app, "--settings", settings_file,
-        text("Take the settings from this TOML file, keyed by the long options' names "
-             "(genes = 10); the options given here change them, wherever they stand"));
+        text("Take the settings from this TOML file, keyed by the long options' names, as in "
+             "genes = 10; the options given here change them, wherever they stand"));
     auto *write_option = add_file(
         app, "--write-settings", o.write_settings,
-        text("Write the settings in effect to this TOML file (- for standard output) and stop; "
-             "with --runs, --csv or --results the runs are made too"));
-    auto *experiment_option = add_file(
+        text("Write the settings in effect to this TOML file, or with - to standard output, "
+             "and stop; with --runs, --csv or --results, make the runs too"));
+    add_file(
         app, "--experiment", experiment_file,
-        text("Run every arm of this TOML experiment, one arm after another, all with the same "
-             "seeds; the options given here change its base settings, not those an arm sets; "
-             "--runs and --seed replace the file's"));
+        text("Run every arm of this TOML experiment file, one arm after another, all with the "
+             "same seeds; the options given here change its base settings, not what an arm "
+             "sets, and --runs and --seed replace the file's"));
     add_whole(app, "-s,--seed", 0, std::numeric_limits<std::uint64_t>::max(),
               text("Seed of the first run, 0 to 18446744073709551615 (default: the time in "
                    "seconds)"),
               [&o](std::uint64_t value) { o.seed = value; });
     auto *runs_option = add_whole(
         app, "-r,--runs", 1, 100000,
-        text("Runs, 1 to 100000; run i uses seed + i (with --experiment: the runs of each arm, "
-             "by default the file's, or 30)"),
+        text("Runs, 1 to 100000; run i uses seed + i; with --experiment, the runs of every "
+             "arm, by default the file's or 30"),
         [&runs](std::uint64_t value) { runs = static_cast<int>(value); });
     runs_option->default_str("1");
     add_whole(app, "-j,--jobs", 1, 256, text("Runs at once, each on its own thread, 1 to 256"),
@@ -329,9 +329,9 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
         ->default_str("1");
     app.add_option_function<std::string>(
            "--shard", [&o](const std::string &value) { o.shard = shard_of(value); },
-           text("Make only the runs i with i modulo N = K, 0 <= K < N (in an experiment, the "
-                "same runs of every arm), so that N machines share the work; their --results "
-                "files together hold every run"))
+           text("Make only the runs i for which i modulo N is K, 0 <= K < N, the same in every "
+                "arm, so that N machines share the work; their --results files together hold "
+                "every run"))
         ->type_name("K/N");
     auto *csv_option = add_file(
         app, "--csv", o.csv,
@@ -344,13 +344,20 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
              "summary to standard error"));
     app.add_flag("-q,--quiet", o.quiet, "No progress bar");
 
-    settings_option->excludes(experiment_option);
-    experiment_option->excludes(write_option);
-    // The CSV's columns have no arm.
-    experiment_option->excludes(csv_option);
 
     try {
         app.parse(argc, argv);
+        if (!experiment_file.empty()) {
+            if (settings_option->count())
+                throw OptionError("--settings: not with --experiment, whose file holds the base "
+                                  "settings");
+            if (write_option->count())
+                throw OptionError("--write-settings: not with --experiment, whose arms each have "
+                                  "their settings");
+            if (csv_option->count())
+                throw OptionError("--csv: not with --experiment, as its rows have no arm; "
+                                  "--results has one");
+        }
 
         if (!experiment_file.empty()) {
             experiment::ExperimentFile plan;
