@@ -513,6 +513,8 @@ TEST_F(RunnerFiles, BadFilesAndShardsGetOneLine)
         {{"--shard", "1/2/3"}, "--shard: '2/3' is not a whole number"},
         {{"--results", ""}, "--results: the file name is empty"},
         {{"--write-settings", ""}, "--write-settings: the file name is empty"},
+        {{"--write-settings", "-", "--results", "-"},
+         "--write-settings: not to standard output when --results writes there"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());

@@ -7,6 +7,7 @@
 #include "resultline.h"
 #include "settingsfile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,11 +22,15 @@
 
 namespace {
 
-volatile std::sig_atomic_t received_signal = 0;
+// The signal may arrive on any thread, a run's included, while the main thread polls: a lock-free
+// atomic is safe in the handler and shared between threads, where volatile sig_atomic_t is only
+// the former.
+std::atomic<int> received_signal {0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void on_signal(int number)
 {
-    received_signal = number;
+    received_signal.store(number, std::memory_order_relaxed);
 }
 
 // Ctrl-C and SIGTERM stop the runs and leave the files as they were. A second signal changes

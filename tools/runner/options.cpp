@@ -379,6 +379,9 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
                 refuse(*error);
             o.runs = runs.value_or(1);
         }
+        if (o.write_settings == "-" && o.results == "-")
+            throw OptionError("--write-settings: not to standard output when --results writes "
+                              "there");
         o.write_only = !o.write_settings.empty() && !runs_option->count() && !csv_option->count()
             && !results_option->count();
     } catch (const CLI::CallForHelp &) {
