@@ -58,8 +58,9 @@ std::optional<SettingsError> read_arm(const toml::table &table, const std::strin
                 return error;
             if (arm.name.empty())
                 return SettingsError {place, "name", "empty; every arm needs a name"};
-            const auto same = std::find_if(file.arms.begin(), file.arms.end(),
-                                           [&arm](const ArmChanges &a) { return a.name == arm.name; });
+            const auto same =
+                std::find_if(file.arms.begin(), file.arms.end(),
+                             [&arm](const ArmChanges &a) { return a.name == arm.name; });
             if (same != file.arms.end())
                 return SettingsError {place, "name",
                                       toml_input::shown_string(arm.name)
@@ -131,9 +132,8 @@ std::optional<SettingsError> parse_experiment(std::string_view text, const std::
                 return error;
             continue;
         }
-        const auto plan_key =
-            std::find_if(std::begin(plan_keys), std::end(plan_keys),
-                         [key = key](const PlanKey &k) { return k.key == key; });
+        const auto plan_key = std::find_if(std::begin(plan_keys), std::end(plan_keys),
+                                           [key = key](const PlanKey &k) { return k.key == key; });
         if (plan_key == std::end(plan_keys))
             return SettingsError {place_of(name, *node), toml_input::shown_key(key), "unknown key"};
         if (auto error = plan_key->read(*node, name, file))
@@ -154,9 +154,8 @@ std::optional<SettingsError> read_experiment_file(const std::string &path, Exper
     return parse_experiment(text, path, target);
 }
 
-std::optional<SettingsError> resolve_arms(const ExperimentFile &file,
-                                          const SettingsChanges &overrides,
-                                          std::vector<Arm> &target)
+std::optional<SettingsError>
+resolve_arms(const ExperimentFile &file, const SettingsChanges &overrides, std::vector<Arm> &target)
 {
     SettingsChanges base = file.base;
     base.merge(overrides);

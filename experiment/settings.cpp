@@ -27,19 +27,32 @@ bool same_text(std::string_view a, std::string_view b)
 template<class S, class Visit> decltype(auto) visit_field(S &s, Setting setting, Visit visit)
 {
     switch (setting) {
-    case Setting::Function: return visit(s.function);
-    case Setting::Encoding: return visit(s.encoding);
-    case Setting::Genes: return visit(s.genes);
-    case Setting::Population: return visit(s.population);
-    case Setting::Preservation: return visit(s.preservation);
-    case Setting::Sampling: return visit(s.sampling);
-    case Setting::Crossover: return visit(s.crossover);
-    case Setting::Mutation: return visit(s.mutation);
-    case Setting::CrossoverRate: return visit(s.crossover_rate);
-    case Setting::MutationRate: return visit(s.mutation_rate);
-    case Setting::MutationRange: return visit(s.mutation_range);
-    case Setting::Generations: return visit(s.last_generation);
-    case Setting::Delay: return visit(s.delay);
+    case Setting::Function:
+        return visit(s.function);
+    case Setting::Encoding:
+        return visit(s.encoding);
+    case Setting::Genes:
+        return visit(s.genes);
+    case Setting::Population:
+        return visit(s.population);
+    case Setting::Preservation:
+        return visit(s.preservation);
+    case Setting::Sampling:
+        return visit(s.sampling);
+    case Setting::Crossover:
+        return visit(s.crossover);
+    case Setting::Mutation:
+        return visit(s.mutation);
+    case Setting::CrossoverRate:
+        return visit(s.crossover_rate);
+    case Setting::MutationRate:
+        return visit(s.mutation_rate);
+    case Setting::MutationRange:
+        return visit(s.mutation_range);
+    case Setting::Generations:
+        return visit(s.last_generation);
+    case Setting::Delay:
+        return visit(s.delay);
     }
     return visit(s.delay); // not reached: every setting has its case
 }
@@ -73,7 +86,8 @@ void set_setting(Settings &settings, Setting setting, double value)
                 : value > high      ? std::numeric_limits<T>::max()
                                     : static_cast<T>(value);
         } else if (std::isfinite(value) && std::abs(value) > std::numeric_limits<T>::max()) {
-            field = std::copysign(std::numeric_limits<T>::infinity(), static_cast<T>(value > 0 ? 1 : -1));
+            field = std::copysign(std::numeric_limits<T>::infinity(),
+                                  static_cast<T>(value > 0 ? 1 : -1));
         } else {
             field = static_cast<T>(value);
         }
@@ -159,11 +173,11 @@ std::optional<SettingsError> check_settings(const Settings &s)
         const double value = setting_value(s, setting);
         if (spec.kind == SettingKind::List) {
             if (!(value >= 0 && value < static_cast<double>(spec.choices.size())))
-                return fault(setting, number_text(value) + " is not "
-                                          + between(0, double(spec.choices.size() - 1)));
+                return fault(setting,
+                             number_text(value) + " is not "
+                                 + between(0, double(spec.choices.size() - 1)));
         } else if (spec.ranged && !(value >= spec.low && value <= spec.high)) {
-            return fault(setting, number_text(value) + " is not "
-                                      + between(spec.low, spec.high));
+            return fault(setting, number_text(value) + " is not " + between(spec.low, spec.high));
         }
     }
 
@@ -176,23 +190,24 @@ std::optional<SettingsError> check_settings(const Settings &s)
             ok = ok || s.genes == row.codon_choices[1];
         }
         if (!ok)
-            return fault(Setting::Genes, std::to_string(s.genes) + " is not accepted for "
-                                             + std::string(function_choices[s.function].text)
-                                             + "; accepted: " + accepted);
+            return fault(Setting::Genes,
+                         std::to_string(s.genes) + " is not accepted for "
+                             + std::string(function_choices[s.function].text)
+                             + "; accepted: " + accepted);
     }
 
     // The window offers "Bit complement" only under binary and Gray, "Noise" only under naive.
     const bool naive = s.encoding == NaiveEncoding;
     if (s.mutation != 2 && (s.mutation == 1) != naive)
-        return fault(Setting::Mutation, "accepted under "
-                                            + std::string(encoding_choices[s.encoding].text) + ": "
-                                            + (naive ? "noise or none" : "bit or none"));
+        return fault(Setting::Mutation,
+                     "accepted under " + std::string(encoding_choices[s.encoding].text) + ": "
+                         + (naive ? "noise or none" : "bit or none"));
 
     const double width = decode_width(s.function);
     if (!(s.mutation_range >= 0 && s.mutation_range <= width))
         return fault(Setting::MutationRange,
-                     number_text(s.mutation_range) + " is not " + between(0, width)
-                         + " for " + std::string(function_choices[s.function].text));
+                     number_text(s.mutation_range) + " is not " + between(0, width) + " for "
+                         + std::string(function_choices[s.function].text));
     return std::nullopt;
 }
 

@@ -112,8 +112,12 @@ void write_settings(std::ostream &out, const Settings &settings)
         case SettingKind::List:
             out << '"' << spec.choices[static_cast<std::size_t>(value)].word << '"';
             break;
-        case SettingKind::Whole: out << static_cast<long long>(value); break;
-        case SettingKind::Real: out << real_text(settings, setting); break;
+        case SettingKind::Whole:
+            out << static_cast<long long>(value);
+            break;
+        case SettingKind::Real:
+            out << real_text(settings, setting);
+            break;
         }
         out << '\n';
     }

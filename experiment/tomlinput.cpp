@@ -33,11 +33,21 @@ std::string escaped(std::string_view text, std::size_t longest, bool quoted)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             ++count;
         switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += quoted ? "\\\"" : "\""; break;
-        case '\\': out += quoted ? "\\\\" : "\\"; break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '"':
+            out += quoted ? "\\\"" : "\"";
+            break;
+        case '\\':
+            out += quoted ? "\\\\" : "\\";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                 std::array<char, 8> code;
@@ -55,7 +65,9 @@ std::string escaped(std::string_view text, std::size_t longest, bool quoted)
 
 std::optional<SettingsError> read_file(const std::string &path, std::string &text)
 {
-    const auto close = [](std::FILE *file) { std::fclose(file); };
+    const auto close = [](std::FILE *file) {
+        std::fclose(file);
+    };
     std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "rb"), close);
     if (!file)
         return SettingsError {path, {}, std::strerror(errno)};
@@ -127,8 +139,10 @@ std::string shown_string(std::string_view text)
 std::string found(const toml::node &node)
 {
     switch (node.type()) {
-    case toml::node_type::string: return shown_string(node.as_string()->get());
-    case toml::node_type::integer: return std::to_string(node.as_integer()->get());
+    case toml::node_type::string:
+        return shown_string(node.as_string()->get());
+    case toml::node_type::integer:
+        return std::to_string(node.as_integer()->get());
     case toml::node_type::floating_point: {
         // 5.0 is shown as the float it is, not as the integer 5 that would be accepted.
         std::string text = number_text(node.as_floating_point()->get());
@@ -136,13 +150,20 @@ std::string found(const toml::node &node)
             text += ".0";
         return text;
     }
-    case toml::node_type::boolean: return node.as_boolean()->get() ? "true" : "false";
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "an array";
-    case toml::node_type::date: return "a date";
-    case toml::node_type::time: return "a time";
-    case toml::node_type::date_time: return "a date and time";
-    case toml::node_type::none: break;
+    case toml::node_type::boolean:
+        return node.as_boolean()->get() ? "true" : "false";
+    case toml::node_type::table:
+        return "a table";
+    case toml::node_type::array:
+        return "an array";
+    case toml::node_type::date:
+        return "a date";
+    case toml::node_type::time:
+        return "a time";
+    case toml::node_type::date_time:
+        return "a date and time";
+    case toml::node_type::none:
+        break;
     }
     return "nothing";
 }
@@ -165,7 +186,8 @@ std::optional<SettingsError> read_setting(Setting setting, const toml::node &nod
             value = std::to_string(i);
         } else {
             return fault(place, spec.name,
-                         "expected one of " + choice_words(spec.choices) + ", found " + found(node));
+                         "expected one of " + choice_words(spec.choices) + ", found "
+                             + found(node));
         }
         if (!code)
             return fault(place, spec.name, value + " is not one of " + choice_words(spec.choices));
@@ -188,12 +210,12 @@ std::optional<SettingsError> read_setting(Setting setting, const toml::node &nod
             value = real->get();
         else if (spec.ranged)
             return fault(place, spec.name,
-                         "expected a number " + between(spec.low, spec.high) + ", found " + found(node));
+                         "expected a number " + between(spec.low, spec.high) + ", found "
+                             + found(node));
         else
             return fault(place, spec.name, "expected a number, found " + found(node));
         if (spec.ranged && !(value >= spec.low && value <= spec.high))
-            return fault(place, spec.name,
-                         found(node) + " is not " + between(spec.low, spec.high));
+            return fault(place, spec.name, found(node) + " is not " + between(spec.low, spec.high));
         changes.give(setting, value, place);
         return std::nullopt;
     }

@@ -35,7 +35,8 @@ std::string place_of(const std::string &name, const toml::node &node);
 
 // The table's keys and values in the order they stand in the file, so that of several faults the
 // first one in the file is reported.
-std::vector<std::pair<std::string_view, const toml::node *>> in_file_order(const toml::table &table);
+std::vector<std::pair<std::string_view, const toml::node *>>
+in_file_order(const toml::table &table);
 
 // A key or a string of the file as a message shows it: a bare key as it is, anything else quoted,
 // with control characters escaped and cut after 40 characters, so a message stays on one line.

@@ -40,7 +40,8 @@ void read_as_settings(const std::string &text)
     changes.give(experiment::Setting::Population, 77);
     if (const auto error = experiment::parse_settings(text, "f.toml", changes)) {
         expect_fault(*error);
-        expect(changes.value(experiment::Setting::Population) == 77 && changes.place(experiment::Setting::Population).empty(),
+        expect(changes.value(experiment::Setting::Population) == 77
+                   && changes.place(experiment::Setting::Population).empty(),
                "a bad file changed the target");
         return;
     }
@@ -66,7 +67,8 @@ void read_as_experiment(const std::string &text)
         return;
     }
     std::vector<experiment::Arm> arms;
-    expect(!experiment::resolve_arms(file, {}, arms), "an experiment read whole that does not resolve");
+    expect(!experiment::resolve_arms(file, {}, arms),
+           "an experiment read whole that does not resolve");
     expect(!arms.empty(), "no arm");
     for (const experiment::Arm &arm : arms)
         expect(!experiment::check_settings(arm.settings), "an arm out of range");

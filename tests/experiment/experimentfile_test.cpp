@@ -65,7 +65,9 @@ TEST(ExperimentFile, ArmsAreTheBaseWithTheirChanges)
     Settings griewank = michalewicz_base();
     griewank.function = 2;
     griewank.mutation_range = 12;
-    EXPECT_EQ(arms, (std::vector<Arm> {{"binary", michalewicz_base()}, {"gray", gray}, {"griewank", griewank}}));
+    EXPECT_EQ(arms,
+              (std::vector<Arm> {
+                  {"binary", michalewicz_base()}, {"gray", gray}, {"griewank", griewank}}));
 
     // Changes from outside (a command line) change the base, not what an arm sets itself.
     SettingsChanges overrides;
@@ -125,7 +127,8 @@ TEST(ExperimentFile, BadFilesSayWhereAndChangeNothing)
         {"[[arm]]\nname = \"a\"\npopulation = 0\n",
          "study.toml:3: population: 0 is not between 1 and 1000"},
         {"runs = 0\n", "study.toml:1: runs: 0 is not between 1 and 100000"},
-        {"runs = 1.5\n", "study.toml:1: runs: expected a whole number between 1 and 100000, found 1.5"},
+        {"runs = 1.5\n",
+         "study.toml:1: runs: expected a whole number between 1 and 100000, found 1.5"},
         {"seed = -1\n", "study.toml:1: seed: -1 is not between 0 and 9223372036854775807"},
         {"title = 2026\n", "study.toml:1: title: expected a string, found 2026"},
         {"colour = \"red\"\n", "study.toml:1: colour: unknown key"},
@@ -154,7 +157,8 @@ TEST(ExperimentFile, OverridesAreCheckedInEveryArm)
     std::vector<Arm> arms {{"kept", {}}};
     const auto error = experiment::resolve_arms(file, overrides, arms);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message(),
-              "study.toml:8: genes: 7 is not accepted for The Michalewitz's function; accepted: 5 or 10");
+    EXPECT_EQ(
+        error->message(),
+        "study.toml:8: genes: 7 is not accepted for The Michalewitz's function; accepted: 5 or 10");
     EXPECT_EQ(arms, (std::vector<Arm> {{"kept", {}}}));
 }

@@ -48,7 +48,8 @@ Settings random_settings(std::mt19937_64 &random)
     Settings s;
     s.function = pick(0, function_count - 1);
     const FunctionSpec &row = function_specs[s.function];
-    s.genes = row.choice_count == -1 ? pick(0, 100) : row.codon_choices[pick(0, row.choice_count - 1)];
+    s.genes =
+        row.choice_count == -1 ? pick(0, 100) : row.codon_choices[pick(0, row.choice_count - 1)];
     s.encoding = pick(0, 2);
     s.mutation = pick(0, 1) ? 2 : experiment::default_mutation(s.encoding);
     s.population = pick(1, 1000);
@@ -145,19 +146,45 @@ TEST(SettingsFile, AcceptedFormsAndDefaultsThatFollow)
     };
     const Case cases[] = {
         {"", Settings {}},
-        {"function = \"The Griewank's function\"",
-         with([](Settings &s) { s.function = 2; s.genes = 5; s.mutation_range = 12; })},
-        {"function = \"GRIEWANK\"",
-         with([](Settings &s) { s.function = 2; s.genes = 5; s.mutation_range = 12; })},
-        {"function = 2", with([](Settings &s) { s.function = 2; s.genes = 5; s.mutation_range = 12; })},
-        {"function = \"2\"",
-         with([](Settings &s) { s.function = 2; s.genes = 5; s.mutation_range = 12; })},
-        {"function = \"shekel\"\ngenes = 10",
-         with([](Settings &s) { s.function = 3; s.genes = 10; s.mutation_range = 0.1; })},
-        {"encoding = \"naive\"", with([](Settings &s) { s.encoding = 2; s.mutation = 1; })},
-        {"encoding = \"naive\"\nmutation = \"none\"", with([](Settings &s) { s.encoding = 2; s.mutation = 2; })},
-        {"crossover-rate = 1\ndelay = 2", with([](Settings &s) { s.crossover_rate = 1; s.delay = 2; })},
-        {"# a comment\n\ngenerations = 0  # none but the first", with([](Settings &s) { s.last_generation = 0; })},
+        {"function = \"The Griewank's function\"", with([](Settings &s) {
+             s.function = 2;
+             s.genes = 5;
+             s.mutation_range = 12;
+         })},
+        {"function = \"GRIEWANK\"", with([](Settings &s) {
+             s.function = 2;
+             s.genes = 5;
+             s.mutation_range = 12;
+         })},
+        {"function = 2", with([](Settings &s) {
+             s.function = 2;
+             s.genes = 5;
+             s.mutation_range = 12;
+         })},
+        {"function = \"2\"", with([](Settings &s) {
+             s.function = 2;
+             s.genes = 5;
+             s.mutation_range = 12;
+         })},
+        {"function = \"shekel\"\ngenes = 10", with([](Settings &s) {
+             s.function = 3;
+             s.genes = 10;
+             s.mutation_range = 0.1;
+         })},
+        {"encoding = \"naive\"", with([](Settings &s) {
+             s.encoding = 2;
+             s.mutation = 1;
+         })},
+        {"encoding = \"naive\"\nmutation = \"none\"", with([](Settings &s) {
+             s.encoding = 2;
+             s.mutation = 2;
+         })},
+        {"crossover-rate = 1\ndelay = 2", with([](Settings &s) {
+             s.crossover_rate = 1;
+             s.delay = 2;
+         })},
+        {"# a comment\n\ngenerations = 0  # none but the first",
+         with([](Settings &s) { s.last_generation = 0; })},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -182,8 +209,7 @@ void PrintTo(const BadFile &c, std::ostream *out)
 }
 
 class SettingsFileBad : public ::testing::TestWithParam<BadFile>
-{
-};
+{ };
 
 // One line naming the file, the line and the key; and the target keeps what it held.
 TEST_P(SettingsFileBad, SaysWhereAndChangesNothing)
@@ -217,8 +243,10 @@ const BadFile bad_files[] = {
     {"MutationRangeOfTheFunction", "mutation-range = 3\nfunction = \"dejong4\"",
      "lesson.toml:1: mutation-range: 3 is not between 0 and 2.56 for De John's Test function 4"},
     {"OutOfRange", "population = 0", "lesson.toml:1: population: 0 is not between 1 and 1000"},
-    {"RealOutOfRange", "\ncrossover-rate = 1.5", "lesson.toml:2: crossover-rate: 1.5 is not between 0 and 1"},
-    {"NotANumber", "mutation-rate = nan", "lesson.toml:1: mutation-rate: nan is not between 0 and 1"},
+    {"RealOutOfRange", "\ncrossover-rate = 1.5",
+     "lesson.toml:2: crossover-rate: 1.5 is not between 0 and 1"},
+    {"NotANumber", "mutation-rate = nan",
+     "lesson.toml:1: mutation-rate: nan is not between 0 and 1"},
     {"Infinite", "delay = inf", "lesson.toml:1: delay: inf is not between 0 and 10"},
     {"StringForANumber", "genes = \"five\"",
      "lesson.toml:1: genes: expected a whole number between 0 and 100, found \"five\""},
@@ -231,20 +259,24 @@ const BadFile bad_files[] = {
      "lesson.toml:1: crossover: \"three\" is not one of one, two, multi, uniform, none, their "
      "texts in the window, or 0 to 4"},
     {"PositionBeyondTheList", "encoding = 3",
-     "lesson.toml:1: encoding: 3 is not one of binary, gray, naive, their texts in the window, or 0 "
+     "lesson.toml:1: encoding: 3 is not one of binary, gray, naive, their texts in the window, or "
+     "0 "
      "to 2"},
     {"UnknownKey", "genes = 5\ncolour = \"red\"", "lesson.toml:2: colour: unknown key"},
     {"UnderscoreForHyphen", "mutation_rate = 0.1",
      "lesson.toml:1: mutation_rate: unknown key; did you mean mutation-rate?"},
-    {"ExperimentKey", "runs = 30", "lesson.toml:1: runs: not a setting; it belongs in an experiment file"},
+    {"ExperimentKey", "runs = 30",
+     "lesson.toml:1: runs: not a setting; it belongs in an experiment file"},
     {"Table", "genes = 5\n[window]\nwidth = 3", "lesson.toml:2: window: unknown key"},
     // Of several faults, the first in the file, although the table sorts its keys.
     {"FirstFaultInTheFile", "zebra = 1\napple = 2", "lesson.toml:1: zebra: unknown key"},
     {"NewlineInAValue", "function = \"\"\"two\nlines\"\"\"",
      "lesson.toml:1: function: \"two\\nlines\" is not one of", false},
     {"QuotedKeyWithANewline", "\"a\\nb\" = 1", "lesson.toml:1: \"a\\nb\": unknown key"},
-    {"LongValueIsCut", "function = \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"",
-     "lesson.toml:1: function: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" is not one of", false},
+    {"LongValueIsCut",
+     "function = \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"",
+     "lesson.toml:1: function: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" is not one of",
+     false},
     {"SyntaxError", "genes = 5\npopulation = \n", "lesson.toml:2: ", false},
     {"KeyGivenTwice", "genes = 5\ngenes = 6\n", "lesson.toml:2: ", false},
     {"NumberBeyond64Bits", "seed = 99999999999999999999", "lesson.toml:1: ", false},
