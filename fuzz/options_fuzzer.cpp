@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner's command line under arbitrary input: each line of the input is one argument
 // after the program's name. Whatever comes in, runner::parse_options must return (never crash,
-// never throw), ask for exit status 0 or 2 only, say why in one line on a status of 2, and hand
-// out only settings that the window could hold; written into `define`, they must stay within the
+// never throw), ask for exit status 0 or 2 only, say why in one line on a status of 2 (a settings
+// or experiment file that is missing or bad included), and hand out only settings that the window
+// could hold, for every arm of an experiment too; written into `define`, they must stay within the
 // ranges the window's controls enforce.
 
 #include "define.h"
@@ -50,7 +51,7 @@ bool gene_number_accepted(int function, int genes)
     return false;
 }
 
-void check_options(const runner::Options &o)
+void check_window_settings(const experiment::Settings &o)
 {
     expect(o.function >= 0 && o.function < function_count, "function");
     expect(o.encoding >= 0 && o.encoding <= 2, "encoding");
@@ -67,8 +68,17 @@ void check_options(const runner::Options &o)
     expect(within(o.mutation_range, 0, row.upper - row.lower), "mutation range");
     expect(o.last_generation >= 0 && o.last_generation <= 10000, "generations");
     expect(within(o.delay, 0, 10), "delay");
+}
+
+void check_options(const runner::Options &o)
+{
+    check_window_settings(o);
+    for (const experiment::Arm &arm : o.arms)
+        check_window_settings(arm.settings);
     expect(o.runs >= 1 && o.runs <= 100000, "runs");
     expect(o.jobs >= 1 && o.jobs <= 256, "jobs");
+    expect(o.shard.count >= 1 && o.shard.index >= 0 && o.shard.index < o.shard.count, "shard");
+    expect(!o.write_only || !o.write_settings.empty(), "write only without a file");
 }
 
 void check_define()
@@ -90,6 +100,14 @@ void check_define()
 }
 
 } // namespace
+
+// A file option may name /dev/stdin; it then reads an empty file instead of waiting for a terminal.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (!std::freopen("/dev/null", "r", stdin))
+        fail("cannot read /dev/null");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -124,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check_options(outcome.options);
         runner::apply_to_define(outcome.options);
         check_define();
+        for (const experiment::Arm &arm : outcome.options.arms) {
+            runner::apply_to_define(arm.settings);
+            check_define();
+        }
         return 0;
     }
     expect(outcome.exit_status == 0 || outcome.exit_status == 2, "exit status other than 0 or 2");

@@ -6,6 +6,7 @@
 varnelo_build_packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libtomlplusplus-dev nlohmann-json3-dev # settings and experiment files, results as JSON Lines
   qt6-base-dev qt6-charts-dev libgl-dev libqt6svg6
   libqt6opengl6-dev # Qt Charts' CMake package needs it, and qt6-charts-dev does not pull it in
   desktop-file-utils appstream

@@ -7,11 +7,13 @@
 #include "functions.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <chrono>
@@ -383,4 +385,307 @@ TEST(RunnerSummary, SaysWhichGenerationsRan)
     EXPECT_NE(summary.find("run 1 (seed 4): best 1.5, optimum not reached in generations 0 to 10000\n"),
               std::string::npos) << summary;
     EXPECT_NE(summary.find("optimum not reached in generation 0\n"), std::string::npos) << summary;
+}
+
+namespace {
+
+// A fresh folder for a test's files, removed afterwards.
+class RunnerFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = fs::path(::testing::TempDir()) / ("varnelo_" + std::string(test->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // The path of `name` in the folder, written with `text` when given.
+    std::string file(const std::string &name, const std::optional<std::string> &text = {}) const
+    {
+        const std::string path = (m_folder / name).string();
+        if (text)
+            std::ofstream(path) << *text;
+        return path;
+    }
+
+    static std::string contents(const std::string &path)
+    {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+
+    // Every line of a JSON Lines text, parsed.
+    static std::vector<nlohmann::json> json_lines(const std::string &text)
+    {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    fs::path m_folder;
+};
+
+// Two arms of a short Sphere experiment, three runs each from seed 40.
+const char *const two_arms = R"(function = "sphere"
+population = 10
+generations = 25
+runs = 3
+seed = 40
+
+[[arm]]
+name = "binary"
+
+[[arm]]
+name = "gray"
+encoding = "gray"
+)";
+
+} // namespace
+
+// The command line changes the file's settings wherever it stands; what the file leaves to the
+// function follows the function the command line gives.
+TEST_F(RunnerFiles, TheCommandLineOverridesTheSettingsFile)
+{
+    const std::string settings =
+        file("lesson.toml", "function = \"shekel\"\npopulation = 20\ncrossover = \"uniform\"\n");
+    for (const auto &arguments : {std::vector<const char *> {"--population", "30", "--settings", settings.c_str()},
+                                  std::vector<const char *> {"--settings", settings.c_str(), "-p", "30"}}) {
+        const auto outcome = parse(arguments);
+        ASSERT_EQ(outcome.action, runner::ParseOutcome::Action::Run);
+        EXPECT_EQ(outcome.options.population, 30);
+        EXPECT_EQ(outcome.options.function, 3);
+        EXPECT_EQ(outcome.options.crossover, 3);
+        EXPECT_EQ(outcome.options.genes, 5);
+    }
+    const auto griewank = parse({"--settings", settings.c_str(), "--function", "griewank"});
+    EXPECT_EQ(griewank.options.genes, 5);
+    EXPECT_EQ(griewank.options.mutation_range, 12); // the Griewank default, not Shekel's 0.1
+
+    // With an experiment, the command line changes the base; --runs and --seed the file's.
+    const std::string study = file("study.toml", two_arms);
+    const auto experiment =
+        parse({"--experiment", study.c_str(), "--population", "33", "--encoding", "naive", "-r", "4"});
+    ASSERT_EQ(experiment.action, runner::ParseOutcome::Action::Run);
+    ASSERT_EQ(experiment.options.arms.size(), 2u);
+    EXPECT_EQ(experiment.options.arms[0].settings.population, 33);
+    EXPECT_EQ(experiment.options.arms[0].settings.encoding, 2);
+    EXPECT_EQ(experiment.options.arms[1].settings.population, 33);
+    EXPECT_EQ(experiment.options.arms[1].settings.encoding, 1); // the arm's own
+    EXPECT_EQ(experiment.options.runs, 4);
+    EXPECT_EQ(experiment.options.seed, 40u);
+}
+
+TEST_F(RunnerFiles, BadFilesAndShardsGetOneLine)
+{
+    const std::string missing = file("missing.toml");
+    const std::string bad = file("bad.toml", "function = \"shekel\"\n\ngenes = 7\n");
+    const std::string bit = file("bit.toml", "mutation = \"bit\"\n");
+    const std::string study = file("study.toml", "function = \"michalewicz\"\n\n[[arm]]\nname = \"a\"\n");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--settings", missing}, missing + ": No such file or directory"},
+        {{"--experiment", missing}, missing + ": No such file or directory"},
+        {{"--settings", bad},
+         bad + ":3: genes: 7 is not accepted for The Shekel's Foxholes; accepted: 5 or 10"},
+        {{"--settings", bit, "--encoding", "naive"},
+         bit + ":1: mutation: accepted under Naive encoding: noise or none"},
+        {{"--experiment", study, "--genes", "7"},
+         study + ":3: genes: 7 is not accepted for The Michalewitz's function; accepted: 5 or 10"},
+        {{"--settings", bit, "--experiment", study},
+         "--settings: not with --experiment, whose file holds the base settings"},
+        {{"--experiment", study, "--write-settings", bit},
+         "--write-settings: not with --experiment, whose arms each have their settings"},
+        {{"--experiment", study, "--csv", bit},
+         "--csv: not with --experiment, as its rows have no arm; --results has one"},
+        {{"--shard", "2/2"}, "--shard: 2 is not between 0 and 1"},
+        {{"--shard", "1/0"}, "--shard: 0 is not between 1 and 100000"},
+        {{"--shard", "-1/2"}, "--shard: -1 is not between 0 and 1"},
+        {{"--shard", "3"}, "--shard: '3' is not K/N, as in 0/8"},
+        {{"--shard", "1/2/3"}, "--shard: '2/3' is not a whole number"},
+        {{"--results", ""}, "--results: the file name is empty"},
+        {{"--write-settings", ""}, "--write-settings: the file name is empty"},
+        {{"--write-settings", "-", "--results", "-"},
+         "--write-settings: not to standard output when --results writes there"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        std::vector<const char *> arguments;
+        for (const std::string &argument : c.arguments)
+            arguments.push_back(argument.c_str());
+        std::string err;
+        const auto outcome = parse(arguments, &err);
+        EXPECT_EQ(outcome.exit_status, 2);
+        EXPECT_EQ(err, "varnelo-run: " + c.message + "\n");
+    }
+}
+
+// --write-settings alone only writes; read back, the file gives the same runs, and written again
+// it is the same file.
+TEST_F(RunnerFiles, WrittenSettingsGiveTheSameRun)
+{
+    const std::string settings = file("written.toml");
+    const std::string options = "--function michalewicz --genes 10 --encoding naive --mutation-range "
+                                "0.05 --crossover-rate 0.7 --mutation-rate 0.03 -p 30 -n 40 "
+                                "--sampling tournament --crossover two";
+    const Command written = run_program(options + " --write-settings " + settings);
+    ASSERT_EQ(written.status, 0) << written.out;
+    EXPECT_EQ(written.out, ""); // no run
+    EXPECT_NE(contents(settings).find("mutation = \"noise\"\n"), std::string::npos) << contents(settings);
+
+    const std::string runs = " -s 9 -r 3 -j 2 -q --results ";
+    const Command direct = run_program(options + runs + file("direct.jsonl"));
+    const Command read = run_program("--settings " + settings + " --write-settings "
+                                     + file("again.toml") + runs + file("read.jsonl"));
+    ASSERT_EQ(direct.status, 0) << direct.out;
+    ASSERT_EQ(read.status, 0) << read.out;
+    EXPECT_NE(direct.out.find("runs: 3,"), std::string::npos) << direct.out;
+    EXPECT_EQ(read.out, direct.out);
+    EXPECT_EQ(contents(file("read.jsonl")), contents(file("direct.jsonl")));
+    EXPECT_EQ(contents(file("again.toml")), contents(settings));
+}
+
+// Every arm runs the same seeds, and each arm's runs are those of its settings run alone.
+TEST_F(RunnerFiles, ArmsRunTheSameSeedsAndResultsHoldEveryRun)
+{
+    const Command experiment = run_program("--experiment " + file("study.toml", two_arms)
+                                           + " -q -j 2 --results " + file("arms.jsonl"));
+    ASSERT_EQ(experiment.status, 0) << experiment.out;
+    EXPECT_NE(experiment.out.find("arm 0 \"binary\":\nrun 0 (seed 40)"), std::string::npos)
+        << experiment.out;
+    EXPECT_NE(experiment.out.find("arm 1 \"gray\":\nrun 0 (seed 40)"), std::string::npos);
+
+    const auto lines = json_lines(contents(file("arms.jsonl")));
+    ASSERT_EQ(lines.size(), 6u);
+    const char *const names[] = {"binary", "gray"};
+    const char *const alone[] = {"", " --encoding gray"};
+    for (int arm = 0; arm < 2; ++arm) {
+        SCOPED_TRACE(names[arm]);
+        const Command plain = run_program("-f sphere -p 10 -n 25 -s 40 -r 3 -q" + std::string(alone[arm])
+                                          + " --results " + file("alone.jsonl"));
+        ASSERT_EQ(plain.status, 0) << plain.out;
+        const auto plain_lines = json_lines(contents(file("alone.jsonl")));
+        ASSERT_EQ(plain_lines.size(), 3u);
+        for (int run = 0; run < 3; ++run) {
+            nlohmann::json line = lines[static_cast<std::size_t>(arm * 3 + run)];
+            EXPECT_EQ(line["arm"], names[arm]);
+            EXPECT_EQ(line["arm_index"], arm);
+            EXPECT_EQ(line["run"], run);
+            EXPECT_EQ(line["seed"], 40 + run);
+            const auto &best = line["best_so_far"];
+            ASSERT_EQ(best.size(), line["generations"].get<std::size_t>());
+            EXPECT_EQ(best.size(), 26u); // generations 0 to 25: Sphere's optimum is out of reach
+            EXPECT_EQ(line["optimum_generation"], nullptr);
+            EXPECT_EQ(line["final_best"], best.back());
+            EXPECT_TRUE(std::is_sorted(best.rbegin(), best.rend())) << best; // never worse
+
+            // Run alone, the run is the same but for its arm.
+            EXPECT_EQ(plain_lines[static_cast<std::size_t>(run)]["arm"], nullptr);
+            EXPECT_EQ(plain_lines[static_cast<std::size_t>(run)]["arm_index"], 0);
+            line["arm"] = nullptr;
+            line["arm_index"] = 0;
+            EXPECT_EQ(line, plain_lines[static_cast<std::size_t>(run)]);
+        }
+    }
+    EXPECT_NE(lines[0]["best_so_far"], lines[3]["best_so_far"]); // the encodings differ
+}
+
+// The results of the shards, put together, are those of the whole experiment, field by field.
+TEST_F(RunnerFiles, ShardsTogetherHoldTheWholeExperiment)
+{
+    const std::string study = file("study.toml", two_arms);
+    const Command whole = run_program("--experiment " + study + " -r 5 -q -j 2 --results " + file("whole.jsonl"));
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    std::string joined;
+    for (int k = 0; k < 3; ++k) {
+        const std::string shard = file("shard-" + std::to_string(k) + ".jsonl");
+        const Command part = run_program("--experiment " + study + " -r 5 -q --shard "
+                                         + std::to_string(k) + "/3 --results " + shard);
+        ASSERT_EQ(part.status, 0) << part.out;
+        joined += contents(shard);
+    }
+    const auto by_arm_and_run = [](const nlohmann::json &a, const nlohmann::json &b) {
+        return std::pair(a["arm_index"], a["run"]) < std::pair(b["arm_index"], b["run"]);
+    };
+    auto expected = json_lines(contents(file("whole.jsonl")));
+    auto together = json_lines(joined);
+    ASSERT_EQ(expected.size(), 10u);
+    std::sort(expected.begin(), expected.end(), by_arm_and_run);
+    std::sort(together.begin(), together.end(), by_arm_and_run);
+    EXPECT_EQ(together, expected);
+
+    // A shard beyond the runs has none to make, and says so.
+    const Command empty = run_program("--experiment " + study + " -r 5 -q --shard 7/8 --results "
+                                      + file("empty.jsonl"));
+    EXPECT_EQ(empty.status, 0) << empty.out;
+    EXPECT_EQ(contents(file("empty.jsonl")), "");
+    EXPECT_NE(empty.out.find("shard 7/8 holds none of the 5 runs"), std::string::npos) << empty.out;
+}
+
+// --results writes as --csv does: a failed write is a failure, and "-" is standard output, with
+// the summary beside it on standard error.
+TEST_F(RunnerFiles, ResultsGoToAFileOrToStandardOutput)
+{
+    const Command full = run_program("-q -n 5 --results /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.out.find("--results: writing /dev/full failed"), std::string::npos) << full.out;
+    const Command folder = run_program("-q -n 5 --results " + m_folder.string());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.out.find("it is a folder"), std::string::npos) << folder.out;
+
+    // Standard error folded in first, then standard output alone to the pipe or away.
+    const Command out = run_program("-s 3 -r 4 -n 5 -q --results - 2>/dev/null");
+    ASSERT_EQ(out.status, 0);
+    const auto lines = json_lines(out.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["seed"], 6);
+    const Command err = run_program("-s 3 -r 4 -n 5 -q --results - >/dev/null");
+    EXPECT_NE(err.out.find("runs: 4,"), std::string::npos) << err.out;
+    EXPECT_EQ(err.out.find("{\"arm\""), std::string::npos) << err.out;
+}
+
+// Ctrl-C in the second arm of an experiment: the old results file stays as it was.
+TEST_F(RunnerFiles, AnInterruptedExperimentLeavesTheOldResults)
+{
+    const std::string results = file("old.jsonl", "{\"earlier\": true}\n");
+    // The first arm is over at once; the second never ends on its own.
+    const std::string study = file("study.toml", "function = \"griewank\"\nruns = 1000\n"
+                                                 "[[arm]]\nname = \"short\"\ngenerations = 0\n"
+                                                 "[[arm]]\nname = \"long\"\n");
+    const std::string log = file("log.txt");
+    const std::string command = "exec " + std::string(VARNELO_RUN) + " --experiment " + study
+        + " -j 2 -q --results " + results + " > " + log + " 2>&1";
+    const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ), 0);
+
+    // The second arm has begun once the temporary file holds more than the first arm's lines.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto second_arm_written = [&] {
+        for (const auto &entry : fs::directory_iterator(m_folder))
+            if (entry.path().filename().string().starts_with(".old.jsonl.")
+                && contents(entry.path().string()).find("\"long\"") != std::string::npos)
+                return true;
+        return false;
+    };
+    while (!second_arm_written() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(second_arm_written());
+    ::kill(pid, SIGINT);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(contents(results), "{\"earlier\": true}\n");
+    EXPECT_EQ(contents(log), "varnelo-run: interrupted, runs stopped; " + results + " is left as it was\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 3); // no temporary
 }

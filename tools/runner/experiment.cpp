@@ -83,19 +83,21 @@ struct alignas(64) Worker
 class Experiment
 {
 public:
-    Experiment(std::uint64_t first_seed, int runs, int jobs, const ExperimentHooks &hooks)
-        : m_runs(runs)
+    Experiment(std::uint64_t first_seed, int runs, int jobs, const ExperimentHooks &hooks,
+               Shard shard)
+        : m_runs(runs_in_shard(runs, shard))
         , m_hooks(hooks)
-        , m_results(static_cast<std::size_t>(std::max(runs, 0)))
+        , m_results(static_cast<std::size_t>(m_runs))
         , m_ended(m_results.size(), false)
-        , m_workers(static_cast<std::size_t>(std::clamp(jobs, 1, std::max(runs, 1))))
+        , m_workers(static_cast<std::size_t>(std::clamp(jobs, 1, std::max(m_runs, 1))))
         // Runs may begin this far beyond the first one not yet handed on, so that a long run does
         // not leave the others idle, while the rows held stay bounded.
         , m_lead(2 * static_cast<int>(m_workers.size()))
     {
-        for (int i = 0; i < runs; ++i) {
-            m_results[i].run = i;
-            m_results[i].seed = first_seed + static_cast<std::uint64_t>(i);
+        for (int j = 0; j < m_runs; ++j) {
+            const int i = shard.index + j * shard.count;
+            m_results[j].run = i;
+            m_results[j].seed = first_seed + static_cast<std::uint64_t>(i);
         }
     }
 
@@ -126,8 +128,10 @@ public:
                 double in_flight = 0.0;
                 for (const Worker &worker : m_workers)
                     in_flight += worker.generation.load(std::memory_order_relaxed);
-                const Progress progress {m_runs_ended, m_runs,
-                                         (m_runs_ended + in_flight / generations_per_run) / m_runs};
+                const double share = m_runs > 0
+                    ? (m_runs_ended + in_flight / generations_per_run) / m_runs
+                    : 1.0; // a shard may hold no run
+                const Progress progress {m_runs_ended, m_runs, share};
                 lock.unlock();
                 m_hooks.progress(progress);
                 lock.lock();
@@ -147,6 +151,13 @@ public:
     }
 
 private:
+    static int runs_in_shard(int runs, Shard shard)
+    {
+        if (runs <= 0 || shard.count < 1 || shard.index < 0 || shard.index >= runs)
+            return 0;
+        return (runs - 1 - shard.index) / shard.count + 1;
+    }
+
     void work(Worker &worker)
     {
         for (;;) {
@@ -252,9 +263,9 @@ double median(std::vector<double> values)
 } // namespace
 
 ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
-                                 const ExperimentHooks &hooks)
+                                 const ExperimentHooks &hooks, Shard shard)
 {
-    return Experiment(first_seed, runs, jobs, hooks).run();
+    return Experiment(first_seed, runs, jobs, hooks, shard).run();
 }
 
 void write_csv_rows(std::ostream &out, const RunResult &result)

@@ -49,6 +49,14 @@ struct ExperimentHooks
     std::function<bool()> stop;
 };
 
+// The share of an experiment's runs that one process makes: run i when i % count == index, so
+// that `count` processes, each with its own index, make every run once.
+struct Shard
+{
+    int index = 0;
+    int count = 1; // at least 1
+};
+
 struct ExperimentOutcome
 {
     // Every run's result in run order, without rows; only the runs handed to `finished` when the
@@ -57,12 +65,13 @@ struct ExperimentOutcome
     bool complete = false;
 };
 
-// Runs `runs` runs with seeds first_seed + i on `jobs` threads with the settings now in `define`.
-// The results of a seed do not depend on `jobs`. Runs begin in order, and at most a few more than
-// `jobs` beyond the first run not yet handed on, so the rows held stay bounded by the runs in
-// flight, however early or late each run ends.
+// Runs `runs` runs with seeds first_seed + i on `jobs` threads with the settings now in `define`,
+// or of them only the shard's; RunResult::run is i, whatever the shard. The results of a seed do
+// not depend on `jobs`. Runs begin in order, and at most a few more than `jobs` beyond the first
+// run not yet handed on, so the rows held stay bounded by the runs in flight, however early or
+// late each run ends.
 ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
-                                 const ExperimentHooks &hooks = {});
+                                 const ExperimentHooks &hooks = {}, Shard shard = {});
 
 // One row per generation of one run: run,seed,generation,best_so_far,generation_best,average,
 // worst,elapsed_seconds. The header is write_csv_header() (engine/generationrow.h).

@@ -4,7 +4,10 @@
 #include "experiment.h"
 #include "options.h"
 #include "outputfile.h"
+#include "resultline.h"
+#include "settingsfile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,14 +18,19 @@
 #include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-volatile std::sig_atomic_t received_signal = 0;
+// The signal may arrive on any thread, a run's included, while the main thread polls: a lock-free
+// atomic is safe in the handler and shared between threads, where volatile sig_atomic_t is only
+// the former.
+std::atomic<int> received_signal {0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void on_signal(int number)
 {
-    received_signal = number;
+    received_signal.store(number, std::memory_order_relaxed);
 }
 
 // Ctrl-C and SIGTERM stop the runs and leave the files as they were. A second signal changes
@@ -47,14 +55,67 @@ int terminal_width()
     return 80;
 }
 
-void draw_progress(const runner::Progress &progress)
+void draw_progress(const std::string &label, const runner::Progress &progress)
 {
     constexpr int width = 40;
     const int filled = static_cast<int>(progress.share * width);
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%% %d/%d runs", filled,
+    std::fprintf(stderr, "\r%s[%.*s%*s] %3d%% %d/%d runs", label.c_str(), filled,
                  "########################################", width - filled, "",
                  static_cast<int>(progress.share * 100), progress.runs_done, progress.runs);
     std::fflush(stderr);
+}
+
+// Where a file option writes: a file replaced only when complete, or standard output for "-".
+class Output
+{
+public:
+    Output(std::string option, const std::string &name)
+        : m_option(std::move(option))
+        , m_name(name)
+    {
+        if (name != "-")
+            m_file.emplace(name);
+    }
+
+    bool ok() const { return m_file ? m_file->ok() : m_error.empty(); }
+    std::ostream &stream() { return m_file ? m_file->stream() : std::cout; }
+    // True while nothing has failed. Standard output is flushed, so that a reader of the stream
+    // sees each line as it comes.
+    bool good()
+    {
+        if (m_file)
+            return m_file->good();
+        if (m_error.empty() && !std::cout.flush())
+            m_error = "writing to standard output failed: " + std::string(std::strerror(errno));
+        return m_error.empty();
+    }
+    bool commit() { return m_file ? m_file->commit() : good(); }
+    // True when an interruption or a failure leaves the old file as it was.
+    bool keeps_old() const { return m_file && !m_file->direct(); }
+    const std::string &name() const { return m_name; }
+    // "--csv: cannot write results.csv: Permission denied"
+    std::string error() const { return m_option + ": " + (m_file ? m_file->error() : m_error); }
+
+private:
+    std::string m_option;
+    std::string m_name;
+    std::optional<runner::OutputFile> m_file;
+    std::string m_error; // standard output's
+};
+
+// "; a.csv and b.jsonl are left as they were", for the files that keep their old contents.
+std::string kept(const std::vector<Output *> &outputs)
+{
+    std::vector<std::string> names;
+    for (const Output *output : outputs) {
+        if (output && output->keeps_old())
+            names.push_back(output->name());
+    }
+    if (names.empty())
+        return {};
+    if (names.size() == 1)
+        return "; " + names[0] + " is left as it was";
+    return "; " + names[0] + " and " + names[1] + " are left as they were";
 }
 
 } // namespace
@@ -74,54 +135,112 @@ int main(int argc, char **argv)
     }
     const runner::Options &options = parsed.options;
 
-    std::optional<runner::OutputFile> csv;
-    if (!options.csv.empty()) {
-        csv.emplace(options.csv);
-        if (!csv->ok()) {
-            std::cerr << "varnelo-run: --csv: " << csv->error() << "\n";
-            return 2;
+    // Every file is opened before anything runs, so that a name that cannot be written costs no
+    // time.
+    std::optional<Output> settings;
+    std::optional<Output> csv;
+    std::optional<Output> results;
+    const auto open = [](std::optional<Output> &output, const char *option, const std::string &name) {
+        if (name.empty())
+            return true;
+        output.emplace(option, name);
+        if (output->ok())
+            return true;
+        std::cerr << "varnelo-run: " << output->error() << "\n";
+        return false;
+    };
+    if (!open(settings, "--write-settings", options.write_settings) || !open(csv, "--csv", options.csv)
+        || !open(results, "--results", options.results))
+        return 2;
+
+    if (settings) {
+        experiment::write_settings(settings->stream(), options);
+        if (!settings->commit()) {
+            std::cerr << "varnelo-run: " << settings->error() << "\n";
+            return 1;
         }
-        write_csv_header(csv->stream());
+        if (options.write_only)
+            return 0;
     }
+    if (csv)
+        write_csv_header(csv->stream());
 
     catch_interruptions();
-    runner::apply_to_define(options);
     const std::uint64_t seed =
         options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr)));
     const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
+    // Standard output carries data when a file option names it; the summary then goes beside it.
+    const bool data_on_stdout = options.results == "-" || options.write_settings == "-";
+    std::ostream &summary = data_on_stdout ? std::cerr : std::cout;
 
-    runner::ExperimentHooks hooks;
-    hooks.keep_rows = csv.has_value();
-    hooks.finished = [&csv](const runner::RunResult &result) {
-        if (!csv)
+    // Without an experiment, the settings run as one unnamed arm.
+    const bool is_experiment = !options.arms.empty();
+    std::vector<experiment::Arm> arms = options.arms;
+    if (!is_experiment)
+        arms.push_back({{}, options});
+
+    std::vector<std::vector<runner::RunResult>> arm_results;
+    bool complete = true;
+    for (std::size_t a = 0; a < arms.size() && complete; ++a) {
+        const experiment::Arm &arm = arms[a];
+        runner::apply_to_define(arm.settings);
+        const std::optional<std::string> arm_name =
+            is_experiment ? std::optional<std::string>(arm.name) : std::nullopt;
+
+        runner::ExperimentHooks hooks;
+        hooks.keep_rows = csv.has_value() || results.has_value();
+        hooks.finished = [&](const runner::RunResult &result) {
+            if (csv) {
+                runner::write_csv_rows(csv->stream(), result);
+                if (!csv->good())
+                    return false;
+            }
+            if (results) {
+                runner::write_result_line(results->stream(), result, arm_name, static_cast<int>(a));
+                if (!results->good())
+                    return false;
+            }
             return true;
-        runner::write_csv_rows(csv->stream(), result);
-        return csv->good();
-    };
-    if (show_progress)
-        hooks.progress = draw_progress;
-    hooks.stop = [] { return received_signal != 0; };
-    const runner::ExperimentOutcome outcome =
-        runner::run_experiment(seed, options.runs, options.jobs, hooks);
-    if (show_progress)
-        std::fputs("\n", stderr);
+        };
+        const std::string label = arms.size() > 1
+            ? "arm " + std::to_string(a + 1) + "/" + std::to_string(arms.size()) + " "
+            : std::string();
+        if (show_progress)
+            hooks.progress = [&label](const runner::Progress &p) { draw_progress(label, p); };
+        hooks.stop = [] { return received_signal != 0; };
+        runner::ExperimentOutcome outcome =
+            runner::run_experiment(seed, options.runs, options.jobs, hooks, options.shard);
+        if (show_progress)
+            std::fputs("\n", stderr);
+        complete = outcome.complete;
+        arm_results.push_back(std::move(outcome.results));
+    }
 
-    const auto kept = [&] {
-        return csv && !csv->direct() ? "; " + options.csv + " is left as it was" : std::string();
-    };
+    const std::vector<Output *> outputs {csv ? &*csv : nullptr, results ? &*results : nullptr};
     if (received_signal != 0) {
-        std::cerr << "varnelo-run: interrupted, runs stopped" << kept() << "\n";
-        csv.reset(); // removes the unfinished file
+        std::cerr << "varnelo-run: interrupted, runs stopped" << kept(outputs) << "\n";
+        csv.reset(); // removes the unfinished files
+        results.reset();
         return 128 + received_signal;
     }
-    if (csv && !(outcome.complete && csv->commit())) {
-        std::cerr << "varnelo-run: --csv: " << csv->error() << kept() << "\n";
-        return 1;
+    for (Output *output : outputs) {
+        // Without an interruption, only a failed write ends the runs early.
+        if (output && !(complete ? output->commit() : output->ok())) {
+            std::cerr << "varnelo-run: " << output->error() << kept(outputs) << "\n";
+            return 1;
+        }
     }
 
-    runner::write_summary(std::cout, outcome.results);
-    std::cout.flush();
-    if (!std::cout) {
+    if (arm_results.front().empty() && options.shard.count > 1)
+        summary << "shard " << options.shard.index << "/" << options.shard.count
+                << " holds none of the " << options.runs << " runs\n";
+    for (std::size_t a = 0; a < arms.size(); ++a) {
+        if (is_experiment)
+            summary << (a ? "\n" : "") << "arm " << a << " \"" << arms[a].name << "\":\n";
+        runner::write_summary(summary, arm_results[a]);
+    }
+    summary.flush();
+    if (!summary) {
         std::cerr << "varnelo-run: writing the summary to standard output failed: "
                   << std::strerror(errno) << "\n";
         return 1;

@@ -2,80 +2,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
-#include "chromosome.h"
-#include "define.h"
-#include "functions.h"
+#include "experimentfile.h"
 #include "numbertext.h"
+#include "settingschanges.h"
+#include "settingsfile.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
-#include <cmath>
 #include <ostream>
+#include <span>
 #include <sstream>
 
 namespace runner {
 
 namespace {
 
-// One entry of a window list: its text and a short word that is easier to type.
-struct Choice
-{
-    const char *text;
-    const char *word;
-};
+using experiment::Choice;
+using experiment::Setting;
+using experiment::SettingsChanges;
+using experiment::spec_of;
 
-constexpr std::array<Choice, function_count> function_choices = {{
-    {"The Uniary function", "uniary"},
-    {"The Sphere model", "sphere"},
-    {"The Griewank's function", "griewank"},
-    {"The Shekel's Foxholes", "shekel"},
-    {"The Michalewitz's function", "michalewicz"},
-    {"The Langerman's function", "langerman"},
-    {"De John's Test function 1", "dejong1"},
-    {"De John's Test function 2", "dejong2"},
-    {"De John's Test function 3", "dejong3"},
-    {"De John's Test function 4", "dejong4"},
-    {"De John's Test function 5", "dejong5"},
-}};
-constexpr std::array<Choice, 3> encoding_choices = {
-    {{"Binary encoding", "binary"}, {"Gary encoding", "gray"}, {"Naive encoding", "naive"}}};
-constexpr std::array<Choice, 4> preservation_choices = {{{"Pure preservative", "pure"},
-                                                         {"Elitist preservative", "elitist"},
-                                                         {"Right extinctive", "right"},
-                                                         {"Left extinctive", "left"}}};
-constexpr std::array<Choice, 3> sampling_choices = {{{"Proporational", "proportional"},
-                                                     {"Ranking", "ranking"},
-                                                     {"Binary tournament", "tournament"}}};
-constexpr std::array<Choice, 5> crossover_choices = {{{"One point", "one"},
-                                                      {"Two point", "two"},
-                                                      {"Multi-point", "multi"},
-                                                      {"Uniform", "uniform"},
-                                                      {"None", "none"}}};
-// Mutation codes: 0 "Bit complement", 1 "Noise", 2 "None".
-constexpr std::array<Choice, 3> mutation_choices = {
-    {{"Bit complement", "bit"}, {"Noise", "noise"}, {"None", "none"}}};
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-template<std::size_t N> std::string choice_list(const std::array<Choice, N> &choices)
+std::string choice_list(std::span<const Choice> choices)
 {
     std::string list;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
         if (i)
             list += ", ";
-        list += std::string(choices[i].word) + " (\"" + choices[i].text + "\")";
+        list += std::string(choices[i].word) + " (\"" + std::string(choices[i].text) + "\")";
     }
     return list;
 }
@@ -86,40 +45,25 @@ std::string option_name(const std::string &names)
     return names.substr(names.rfind(',') + 1);
 }
 
-// A list option: the entry's text (any case), its short word, or its position from 0.
-template<std::size_t N>
-CLI::Option *add_choice(CLI::App &app, const std::string &name, int &code,
-                        const std::array<Choice, N> &choices, const std::string &description)
+// A list option: the entry's text or its short word (any case), or its position from 0.
+CLI::Option *add_choice(CLI::App &app, const std::string &name, Setting setting,
+                        SettingsChanges &changes, const std::string &description)
 {
+    const std::span<const Choice> choices = spec_of(setting).choices;
     auto *option = app.add_option_function<std::string>(
         name,
-        [&code, &choices, name](const std::string &value) {
-            const std::string wanted = lower(value);
-            for (std::size_t i = 0; i < N; ++i) {
-                if (wanted == lower(choices[i].text) || wanted == choices[i].word
-                    || wanted == std::to_string(i)) {
-                    code = static_cast<int>(i);
-                    return;
-                }
-            }
-            std::string words;
-            for (const Choice &choice : choices)
-                words += std::string(choice.word) + ", ";
-            throw CLI::ValidationError(option_name(name),
-                                       "'" + value + "' is not one of " + words
-                                           + "their texts in the window, or 0 to "
-                                           + std::to_string(N - 1));
+        [&changes, setting, choices, name](const std::string &value) {
+            const std::optional<int> code = experiment::find_choice(choices, value);
+            if (!code)
+                throw CLI::ValidationError(option_name(name),
+                                           "'" + value + "' is not one of "
+                                               + experiment::choice_words(choices));
+            changes.give(setting, *code);
         },
         description);
     option->type_name("WORD");
-    option->default_str(choices[static_cast<std::size_t>(code < 0 ? 0 : code)].word);
+    option->default_str(std::string(choices[0].word));
     return option;
-}
-
-// "between 1 and 1000", with the bounds written as a person would.
-std::string between(double low, double high)
-{
-    return "between " + numtext::general_text(low, 15) + " and " + numtext::general_text(high, 15);
 }
 
 // A whole number as the window reads its edits: plain decimal with an optional sign; "050" is 50,
@@ -148,19 +92,30 @@ std::uint64_t whole_number(const std::string &name, const std::string &text, std
     return value;
 }
 
-template<class T>
-CLI::Option *add_whole(CLI::App &app, const std::string &name, T &target, std::uint64_t low,
-                       std::uint64_t high, const std::string &description)
+CLI::Option *add_whole(CLI::App &app, const std::string &name, std::uint64_t low,
+                       std::uint64_t high, const std::string &description,
+                       std::function<void(std::uint64_t)> store)
 {
     const std::string shown = option_name(name);
     auto *option = app.add_option_function<std::string>(
         name,
-        [&target, shown, low, high](const std::string &text) {
-            target = static_cast<T>(whole_number(shown, text, low, high));
+        [store = std::move(store), shown, low, high](const std::string &text) {
+            store(whole_number(shown, text, low, high));
         },
         description);
     option->type_name("N");
     return option;
+}
+
+// A setting that is a whole number, within its range.
+CLI::Option *add_whole(CLI::App &app, const std::string &name, Setting setting,
+                       SettingsChanges &changes, const std::string &description)
+{
+    return add_whole(app, name, static_cast<std::uint64_t>(spec_of(setting).low),
+                     static_cast<std::uint64_t>(spec_of(setting).high), description,
+                     [&changes, setting](std::uint64_t value) {
+                         changes.give(setting, static_cast<double>(value));
+                     });
 }
 
 // A decimal number as the window reads it: "." as separator, an optional exponent; no "inf",
@@ -175,22 +130,54 @@ double real_number(const std::string &name, const std::string &text)
     return parsed.value;
 }
 
-template<class T>
-CLI::Option *add_real(CLI::App &app, const std::string &name, T &target, double low, double high,
-                      const std::string &description)
+// A setting that is a real number. One whose range depends on other settings (the mutation
+// range) is checked once every option has been read.
+CLI::Option *add_real(CLI::App &app, const std::string &name, Setting setting,
+                      SettingsChanges &changes, const std::string &description)
 {
     const std::string shown = option_name(name);
     auto *option = app.add_option_function<std::string>(
         name,
-        [&target, shown, low, high](const std::string &text) {
+        [&changes, setting, shown](const std::string &text) {
+            const experiment::SettingSpec &spec = spec_of(setting);
             const double value = real_number(shown, text);
-            if (!(value >= low && value <= high))
-                throw CLI::ValidationError(shown, text + " is not " + between(low, high));
-            target = static_cast<T>(value);
+            if (spec.ranged && !(value >= spec.low && value <= spec.high))
+                throw CLI::ValidationError(shown, text + " is not "
+                                                      + experiment::between(spec.low, spec.high));
+            changes.give(setting, value);
         },
         description);
     option->type_name("X");
     return option;
+}
+
+// A file name that is not empty.
+CLI::Option *add_file(CLI::App &app, const std::string &name, std::string &target,
+                      const std::string &description)
+{
+    auto *option = app.add_option_function<std::string>(
+        name,
+        [&target, name](const std::string &value) {
+            if (value.empty())
+                throw CLI::ValidationError(name, "the file name is empty");
+            target = value;
+        },
+        description);
+    option->type_name("FILE");
+    return option;
+}
+
+// "K/N": shard K of N, 0 <= K < N.
+Shard shard_of(const std::string &text)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        throw CLI::ValidationError("--shard", "'" + text + "' is not K/N, as in 0/8");
+    Shard shard;
+    shard.count = static_cast<int>(whole_number("--shard", text.substr(slash + 1), 1, 100000));
+    shard.index = static_cast<int>(whole_number("--shard", text.substr(0, slash), 0,
+                                                static_cast<std::uint64_t>(shard.count - 1)));
+    return shard;
 }
 
 class OptionError : public std::runtime_error
@@ -199,62 +186,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-void check(bool ok, const std::string &message)
+// A file's fault as the file says it; a setting of the command line as its option.
+[[noreturn]] void refuse(const experiment::SettingsError &error)
 {
-    if (!ok)
-        throw OptionError(message);
-}
-
-double decode_width(int function)
-{
-    const FunctionSpec &row = function_specs[function];
-    return row.upper - row.lower;
-}
-
-// The mutation range the window sets when a function is chosen: a hundredth of the decode range,
-// as the three-digit text it shows, or 1 for the bit-counting function.
-double default_mutation_range(int function)
-{
-    if (function_specs[function].real_valued == 0)
-        return 1.0;
-    return numtext::parse_real(numtext::general_text(decode_width(function) * 0.01, 3)).value;
-}
-
-// Settings that depend on each other, checked once every option has been read.
-void validate(Options &o, std::optional<double> mutation_range)
-{
-    const FunctionSpec &row = function_specs[o.function];
-    if (o.genes < 0)
-        o.genes = row.codon_choices[0];
-    if (row.choice_count != -1) {
-        std::string accepted = std::to_string(row.codon_choices[0]);
-        bool ok = o.genes == row.codon_choices[0];
-        if (row.choice_count == 2) {
-            accepted += " or " + std::to_string(row.codon_choices[1]);
-            ok = ok || o.genes == row.codon_choices[1];
-        }
-        check(ok,
-              "--genes: " + std::to_string(o.genes) + " is not accepted for "
-                  + function_choices[o.function].text + "; accepted: " + accepted);
-    }
-
-    // The window offers "Bit complement" only under binary and Gray, "Noise" only under naive.
-    const bool naive = o.encoding == NaiveEncoding;
-    if (o.mutation < 0)
-        o.mutation = naive ? 1 : 0;
-    check(o.mutation == 2 || (o.mutation == 1) == naive,
-          std::string("--mutation: accepted under ") + encoding_choices[o.encoding].text + ": "
-              + (naive ? "noise or none" : "bit or none"));
-
-    const double width = decode_width(o.function);
-    if (mutation_range) {
-        check(*mutation_range >= 0 && *mutation_range <= width,
-              "--mutation-range: " + numtext::general_text(*mutation_range, 15) + " is not "
-                  + between(0, width) + " for " + function_choices[o.function].text);
-        o.mutation_range = *mutation_range;
-    } else {
-        o.mutation_range = default_mutation_range(o.function);
-    }
+    if (error.place.empty() && !error.key.empty())
+        throw OptionError("--" + error.key + ": " + error.what);
+    throw OptionError(error.message());
 }
 
 // Breaks `text` into lines of at most `width` characters at its spaces, but not inside
@@ -309,6 +246,10 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
 {
     ParseOutcome outcome;
     Options &o = outcome.options;
+    SettingsChanges given; // the settings the command line gives
+    std::optional<int> runs;
+    std::string settings_file;
+    std::string experiment_file;
 
     constexpr std::size_t name_column = 30;
     const std::size_t line_width =
@@ -326,67 +267,123 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
     const auto text = [text_width](const std::string &description) {
         return wrap(description, text_width);
     };
+    const auto list = [](Setting setting) { return choice_list(spec_of(setting).choices); };
 
-    add_choice(app, "-f,--function", o.function, function_choices,
-               text("Function: " + choice_list(function_choices)));
-    add_choice(app, "-e,--encoding", o.encoding, encoding_choices,
-               text("Gene Encoding: " + choice_list(encoding_choices)));
-    add_whole(app, "-g,--genes", o.genes, 0, 100,
+    add_choice(app, "-f,--function", Setting::Function, given,
+               text("Function: " + list(Setting::Function)));
+    add_choice(app, "-e,--encoding", Setting::Encoding, given,
+               text("Gene Encoding: " + list(Setting::Encoding)));
+    add_whole(app, "-g,--genes", Setting::Genes, given,
               text("Gene Number: 0 to 100, or one of the function's own numbers (default: the "
                    "function's default)"));
-    add_whole(app, "-p,--population", o.population, 1, 1000, text("Population Size, 1 to 1000"))
+    add_whole(app, "-p,--population", Setting::Population, given, text("Population Size, 1 to 1000"))
         ->default_str("50");
-    add_choice(app, "--preservation", o.preservation, preservation_choices,
-               text("Selection, preservation: " + choice_list(preservation_choices)));
-    add_choice(app, "--sampling", o.sampling, sampling_choices,
-               text("Selection, sampling: " + choice_list(sampling_choices)));
-    add_choice(app, "-c,--crossover", o.crossover, crossover_choices,
-               text("Crossover: " + choice_list(crossover_choices)));
-    add_choice(app, "-m,--mutation", o.mutation, mutation_choices,
-               text("Mutation: " + choice_list(mutation_choices)
+    add_choice(app, "--preservation", Setting::Preservation, given,
+               text("Selection, preservation: " + list(Setting::Preservation)));
+    add_choice(app, "--sampling", Setting::Sampling, given,
+               text("Selection, sampling: " + list(Setting::Sampling)));
+    add_choice(app, "-c,--crossover", Setting::Crossover, given,
+               text("Crossover: " + list(Setting::Crossover)));
+    add_choice(app, "-m,--mutation", Setting::Mutation, given,
+               text("Mutation: " + list(Setting::Mutation)
                     + "; bit under binary and Gray, noise under naive"))
         ->default_str("bit, or noise under naive");
-    add_real(app, "--crossover-rate", o.crossover_rate, 0.0, 1.0, text("Crossover Rate, 0 to 1"))
+    add_real(app, "--crossover-rate", Setting::CrossoverRate, given, text("Crossover Rate, 0 to 1"))
         ->default_str("0.6");
-    add_real(app, "--mutation-rate", o.mutation_rate, 0.0, 1.0, text("Mutation Rate, 0 to 1"))
+    add_real(app, "--mutation-rate", Setting::MutationRate, given, text("Mutation Rate, 0 to 1"))
         ->default_str("0.01");
-    // Its range depends on the function, so it is checked once every option has been read.
-    std::optional<double> mutation_range;
-    app.add_option_function<std::string>(
-           "--mutation-range",
-           [&mutation_range](const std::string &value) {
-               mutation_range = real_number("--mutation-range", value);
-           },
-           text("Mutation Range: 0 to the width of the decode range (default: a hundredth of "
-                "it)"))
-        ->type_name("X");
-    add_whole(app, "-n,--generations", o.last_generation, 0, 10000,
+    add_real(app, "--mutation-range", Setting::MutationRange, given,
+             text("Mutation Range: 0 to the width of the decode range (default: a hundredth of "
+                  "it)"));
+    add_whole(app, "-n,--generations", Setting::Generations, given,
               text("Generation Number: the last generation run, 0 to 10000"))
         ->default_str("10000");
-    add_real(app, "--delay", o.delay, 0.0, 10.0, text("Delay (sec) after every generation, 0 to 10"))
+    add_real(app, "--delay", Setting::Delay, given, text("Delay (sec) after every generation, 0 to 10"))
         ->default_str("0");
-    add_whole(app, "-s,--seed", o.seed, 0, std::numeric_limits<std::uint64_t>::max(),
+
+    auto *settings_option = add_file(
+        app, "--settings", settings_file,
+        text("Take the settings from this TOML file, keyed by the long options' names, as in "
+             "genes = 10; the options given here change them, wherever they stand"));
+    auto *write_option = add_file(
+        app, "--write-settings", o.write_settings,
+        text("Write the settings in effect to this TOML file, or with - to standard output, "
+             "and stop; with --runs, --csv or --results, make the runs too"));
+    add_file(
+        app, "--experiment", experiment_file,
+        text("Run every arm of this TOML experiment file, one arm after another, all with the "
+             "same seeds; the options given here change its base settings, not what an arm "
+             "sets, and --runs and --seed replace the file's"));
+    add_whole(app, "-s,--seed", 0, std::numeric_limits<std::uint64_t>::max(),
               text("Seed of the first run, 0 to 18446744073709551615 (default: the time in "
-                   "seconds)"));
-    add_whole(app, "-r,--runs", o.runs, 1, 100000, text("Runs, 1 to 100000; run i uses seed + i"))
-        ->default_str("1");
-    add_whole(app, "-j,--jobs", o.jobs, 1, 256, text("Runs at once, each on its own thread, 1 to 256"))
+                   "seconds)"),
+              [&o](std::uint64_t value) { o.seed = value; });
+    auto *runs_option = add_whole(
+        app, "-r,--runs", 1, 100000,
+        text("Runs, 1 to 100000; run i uses seed + i; with --experiment, the runs of every "
+             "arm, by default the file's or 30"),
+        [&runs](std::uint64_t value) { runs = static_cast<int>(value); });
+    runs_option->default_str("1");
+    add_whole(app, "-j,--jobs", 1, 256, text("Runs at once, each on its own thread, 1 to 256"),
+              [&o](std::uint64_t value) { o.jobs = static_cast<int>(value); })
         ->default_str("1");
     app.add_option_function<std::string>(
-           "--csv",
-           [&o](const std::string &value) {
-               if (value.empty())
-                   throw CLI::ValidationError("--csv", "the file name is empty");
-               o.csv = value;
-           },
-           text("Write one row per generation and run to this file; it is replaced only once "
-                "every run has ended"))
-        ->type_name("FILE");
+           "--shard", [&o](const std::string &value) { o.shard = shard_of(value); },
+           text("Make only the runs i for which i modulo N is K, 0 <= K < N, the same in every "
+                "arm, so that N machines share the work; their --results files together hold "
+                "every run"))
+        ->type_name("K/N");
+    auto *csv_option = add_file(
+        app, "--csv", o.csv,
+        text("Write one row per generation and run to this file; it is replaced only once "
+             "every run has ended"));
+    auto *results_option = add_file(
+        app, "--results", o.results,
+        text("Write one JSON object per run to this file as runs end (JSON Lines), replaced "
+             "only once every run has ended; with - they go to standard output, and the "
+             "summary to standard error"));
     app.add_flag("-q,--quiet", o.quiet, "No progress bar");
+
 
     try {
         app.parse(argc, argv);
-        validate(o, mutation_range);
+        if (!experiment_file.empty()) {
+            if (settings_option->count())
+                throw OptionError("--settings: not with --experiment, whose file holds the base "
+                                  "settings");
+            if (write_option->count())
+                throw OptionError("--write-settings: not with --experiment, whose arms each have "
+                                  "their settings");
+            if (csv_option->count())
+                throw OptionError("--csv: not with --experiment, as its rows have no arm; "
+                                  "--results has one");
+        }
+
+        if (!experiment_file.empty()) {
+            experiment::ExperimentFile plan;
+            if (auto error = experiment::read_experiment_file(experiment_file, plan))
+                refuse(*error);
+            if (auto error = experiment::resolve_arms(plan, given, o.arms))
+                refuse(*error);
+            o.runs = runs.value_or(plan.runs);
+            if (!o.seed)
+                o.seed = plan.seed;
+        } else {
+            SettingsChanges changes;
+            if (!settings_file.empty()) {
+                if (auto error = experiment::read_settings_file(settings_file, changes))
+                    refuse(*error);
+            }
+            changes.merge(given);
+            if (auto error = experiment::resolve(changes, o))
+                refuse(*error);
+            o.runs = runs.value_or(1);
+        }
+        if (o.write_settings == "-" && o.results == "-")
+            throw OptionError("--write-settings: not to standard output when --results writes "
+                              "there");
+        o.write_only = !o.write_settings.empty() && !runs_option->count() && !csv_option->count()
+            && !results_option->count();
     } catch (const CLI::CallForHelp &) {
         out << app.help();
         outcome.action = ParseOutcome::Action::Exit;
@@ -403,27 +400,6 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
         outcome.exit_status = 2;
     }
     return outcome;
-}
-
-void apply_to_define(const Options &o)
-{
-    define.function_index = o.function;
-    select_function();
-    const FunctionSpec &row = function_specs[o.function];
-    define.codon_no = o.genes;
-    define.object_value = (row.choice_count == 2 && o.genes == row.codon_choices[1])
-        ? row.object_value2
-        : row.object_value;
-    define.encode = o.encoding;
-    define.population = o.population;
-    define.selection = o.preservation * 3 + o.sampling;
-    define.crossover_op = o.crossover;
-    define.mutation_op = o.mutation;
-    define.crossover_rate = o.crossover_rate;
-    define.mutate_rate = o.mutation_rate;
-    define.mutate_range = static_cast<float>(o.mutation_range);
-    define.max_generation = o.last_generation;
-    define.delay = static_cast<int>(o.delay * 1000);
 }
 
 } // namespace runner

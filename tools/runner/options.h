@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless runner's command line: every setting of a run, named after the window's texts, with
-// the window's defaults and ranges.
+// the window's defaults and ranges; settings and experiment files; what to write where.
+
+#include "experiment.h"
+#include "experimentfile.h"
+#include "settings.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -12,28 +16,23 @@
 
 namespace runner {
 
-struct Options
+// The settings of the run (experiment::Settings, complete and checked), and the runner's own.
+struct Options : experiment::Settings
 {
-    // Settings, as codes of the window's lists.
-    int function = 0;
-    int encoding = 0;
-    int genes = -1; // -1: the function's default gene number
-    int population = 50;
-    int preservation = 0; // "Pure preservative", "Elitist preservative", ...
-    int sampling = 0; // "Proporational", "Ranking", "Binary tournament"
-    int crossover = 0; // "One point" ... "None"
-    int mutation = -1; // define's mutation code; -1: the encoding's first entry
-    float crossover_rate = 0.6f;
-    float mutation_rate = 0.01f;
-    double mutation_range = -1; // -1: the window's default for the function
-    int last_generation = 10000;
-    double delay = 0.0; // seconds
-
     // The experiment.
-    std::optional<std::uint64_t> seed; // default: the time in seconds
-    int runs = 1;
+    std::optional<std::uint64_t> seed; // default: the experiment file's, or the time in seconds
+    int runs = 1; // per arm
     int jobs = 1;
+    Shard shard;
+    // --experiment: every arm in the file's order, each checked as a whole, and the settings
+    // above are not used; empty without an experiment.
+    std::vector<experiment::Arm> arms;
+
+    // Output. "-" stands for standard output in `results` and `write_settings`.
     std::string csv;
+    std::string results;
+    std::string write_settings;
+    bool write_only = false; // --write-settings without --runs, --csv or --results: no run
     bool quiet = false;
 };
 
@@ -44,13 +43,15 @@ struct ParseOutcome
     Options options;
 };
 
-// Parses argv. Numbers are plain decimal, as the window reads them. --help prints to `out`, its
-// descriptions wrapped to `help_width` columns, and asks to exit 0; a bad value prints one line
-// naming the option and its accepted range to `err` and asks to exit 2.
+// Parses argv, and reads the settings or experiment file it names. Numbers are plain decimal, as
+// the window reads them. --help prints to `out`, its descriptions wrapped to `help_width` columns,
+// and asks to exit 0; a bad value prints one line naming the option and its accepted range to
+// `err` and asks to exit 2, as does a file that cannot be read or is not valid, naming the file,
+// the line and the key.
 ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
                            int help_width = 80);
 
-// Writes the options into `define` and makes the function current, as the window's controls would.
-void apply_to_define(const Options &options);
+// Writes the settings into `define` and makes the function current, as the window's controls would.
+using experiment::apply_to_define;
 
 } // namespace runner

@@ -1,0 +1,182 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "experimentfile.h"
+
+#include "tomlinput.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace experiment {
+
+namespace {
+
+using toml_input::place_of;
+
+// What reads one top-level key that is not a setting. A new key (a lesson's text) is a new
+// function and a new row of `plan_keys`.
+using KeyReader = std::optional<SettingsError> (*)(const toml::node &node, const std::string &name,
+                                                   ExperimentFile &file);
+
+std::optional<SettingsError> read_title(const toml::node &node, const std::string &name,
+                                        ExperimentFile &file)
+{
+    return toml_input::read_string("title", node, place_of(name, node), file.title);
+}
+
+std::optional<SettingsError> read_runs(const toml::node &node, const std::string &name,
+                                       ExperimentFile &file)
+{
+    std::int64_t runs = 0;
+    if (auto error = toml_input::read_whole("runs", node, place_of(name, node), 1, 100000, runs))
+        return error;
+    file.runs = static_cast<int>(runs);
+    return std::nullopt;
+}
+
+std::optional<SettingsError> read_seed(const toml::node &node, const std::string &name,
+                                       ExperimentFile &file)
+{
+    std::int64_t seed = 0;
+    if (auto error = toml_input::read_whole("seed", node, place_of(name, node), 0,
+                                            std::numeric_limits<std::int64_t>::max(), seed))
+        return error;
+    file.seed = static_cast<std::uint64_t>(seed);
+    return std::nullopt;
+}
+
+std::optional<SettingsError> read_arm(const toml::table &table, const std::string &name,
+                                      ExperimentFile &file)
+{
+    ArmChanges arm;
+    arm.place = place_of(name, table);
+    bool named = false;
+    for (const auto &[key, node] : toml_input::in_file_order(table)) {
+        const std::string place = place_of(name, *node);
+        if (key == "name") {
+            if (auto error = toml_input::read_string("name", *node, place, arm.name))
+                return error;
+            if (arm.name.empty())
+                return SettingsError {place, "name", "empty; every arm needs a name"};
+            const auto same =
+                std::find_if(file.arms.begin(), file.arms.end(),
+                             [&arm](const ArmChanges &a) { return a.name == arm.name; });
+            if (same != file.arms.end())
+                return SettingsError {place, "name",
+                                      toml_input::shown_string(arm.name)
+                                          + " is already the name of the arm on line "
+                                          + same->place.substr(same->place.rfind(':') + 1)};
+            named = true;
+        } else if (const std::optional<Setting> setting = find_setting(key)) {
+            if (auto error = toml_input::read_setting(*setting, *node, place, arm.changes))
+                return error;
+        } else if (experiment_key(key)) {
+            return SettingsError {place, toml_input::shown_key(key),
+                                  "the same for every arm: give it above the first [[arm]]"};
+        } else {
+            return SettingsError {place, toml_input::shown_key(key), "unknown key in an arm"};
+        }
+    }
+    if (!named)
+        return SettingsError {arm.place, "name", "missing; every arm needs a name"};
+    file.arms.push_back(std::move(arm));
+    return std::nullopt;
+}
+
+std::optional<SettingsError> read_arms(const toml::node &node, const std::string &name,
+                                       ExperimentFile &file)
+{
+    const toml::array *arms = node.as_array();
+    if (!arms || arms->empty() || !arms->is_array_of_tables())
+        return SettingsError {place_of(name, node), "arm",
+                              "expected [[arm]] tables, found " + toml_input::found(node)};
+    for (const toml::node &arm : *arms) {
+        if (auto error = read_arm(*arm.as_table(), name, file))
+            return error;
+    }
+    return std::nullopt;
+}
+
+struct PlanKey
+{
+    std::string_view key;
+    KeyReader read;
+};
+
+constexpr PlanKey plan_keys[] = {
+    {"title", read_title},
+    {"runs", read_runs},
+    {"seed", read_seed},
+    {"arm", read_arms},
+};
+
+} // namespace
+
+bool experiment_key(std::string_view key)
+{
+    return std::any_of(std::begin(plan_keys), std::end(plan_keys),
+                       [key](const PlanKey &plan_key) { return plan_key.key == key; });
+}
+
+std::optional<SettingsError> parse_experiment(std::string_view text, const std::string &name,
+                                              ExperimentFile &target)
+{
+    toml::table table;
+    if (auto error = toml_input::parse(text, name, table))
+        return error;
+    ExperimentFile file;
+    for (const auto &[key, node] : toml_input::in_file_order(table)) {
+        if (const std::optional<Setting> setting = find_setting(key)) {
+            if (auto error =
+                    toml_input::read_setting(*setting, *node, place_of(name, *node), file.base))
+                return error;
+            continue;
+        }
+        const auto plan_key = std::find_if(std::begin(plan_keys), std::end(plan_keys),
+                                           [key = key](const PlanKey &k) { return k.key == key; });
+        if (plan_key == std::end(plan_keys))
+            return SettingsError {place_of(name, *node), toml_input::shown_key(key), "unknown key"};
+        if (auto error = plan_key->read(*node, name, file))
+            return error;
+    }
+    std::vector<Arm> arms;
+    if (auto error = resolve_arms(file, {}, arms))
+        return error;
+    target = std::move(file);
+    return std::nullopt;
+}
+
+std::optional<SettingsError> read_experiment_file(const std::string &path, ExperimentFile &target)
+{
+    std::string text;
+    if (auto error = toml_input::read_file(path, text))
+        return error;
+    return parse_experiment(text, path, target);
+}
+
+std::optional<SettingsError>
+resolve_arms(const ExperimentFile &file, const SettingsChanges &overrides, std::vector<Arm> &target)
+{
+    SettingsChanges base = file.base;
+    base.merge(overrides);
+    std::vector<Arm> arms;
+    if (file.arms.empty()) {
+        Arm arm {"base", {}};
+        if (auto error = resolve(base, arm.settings))
+            return error;
+        arms.push_back(std::move(arm));
+    }
+    for (const ArmChanges &changes : file.arms) {
+        SettingsChanges merged = base;
+        merged.move_to(changes.place);
+        merged.merge(changes.changes);
+        Arm arm {changes.name, {}};
+        if (auto error = resolve(merged, arm.settings))
+            return error;
+        arms.push_back(std::move(arm));
+    }
+    target = std::move(arms);
+    return std::nullopt;
+}
+
+} // namespace experiment

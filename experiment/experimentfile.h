@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// An experiment file: a settings file (the base, its top-level keys) and the plan of the
+// experiment: how many runs each arm makes, the first seed, and the arms, each a [[arm]] table
+// with a name and the settings it changes relative to the base:
+//
+//     title = "Does Gray code help?"
+//     function = "griewank"
+//     runs = 30
+//     seed = 1
+//
+//     [[arm]]
+//     name = "binary"
+//     encoding = "binary"
+//
+//     [[arm]]
+//     name = "gray"
+//     encoding = "gray"
+//
+// Every arm makes runs 0 to runs - 1 with seeds seed + i: the same seeds in every arm, so that the
+// arms differ by their settings only. Faults are said as in a settings file (settingsfile.h); an
+// arm is checked as a whole, the base with its changes, and a fault in it is placed at the arm's
+// key, or at its [[arm]] line when the arm does not give the setting at fault.
+
+#include "settings.h"
+#include "settingschanges.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace experiment {
+
+struct ArmChanges
+{
+    std::string name;
+    std::string place; // "study.toml:12", the [[arm]] line
+    SettingsChanges changes;
+};
+
+struct ExperimentFile
+{
+    std::string title; // empty when the file has none
+    int runs = 30; // per arm: 1 to 100000
+    std::optional<std::uint64_t> seed; // the first seed: 0 to 2^63 - 1, TOML's largest integer
+    SettingsChanges base;
+    std::vector<ArmChanges> arms; // in the file's order; none: the base runs alone
+};
+
+// One arm ready to run.
+struct Arm
+{
+    std::string name;
+    Settings settings;
+
+    bool operator==(const Arm &) const = default;
+};
+
+// Reads an experiment; every arm must be valid. `target` is assigned only when all is well.
+std::optional<SettingsError> parse_experiment(std::string_view text, const std::string &name,
+                                              ExperimentFile &target);
+std::optional<SettingsError> read_experiment_file(const std::string &path, ExperimentFile &target);
+
+// The settings of every arm in order: the base with `overrides` over it (a command line), then
+// the arm's changes, resolved and checked as a whole. With no arms, the base alone as one arm
+// named "base". `target` is assigned only when every arm is valid.
+std::optional<SettingsError> resolve_arms(const ExperimentFile &file,
+                                          const SettingsChanges &overrides,
+                                          std::vector<Arm> &target);
+
+// True for the top-level keys an experiment file has beside the settings ("runs", "arm", ...).
+bool experiment_key(std::string_view key);
+
+} // namespace experiment
