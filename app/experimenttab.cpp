@@ -3,6 +3,7 @@
 #include "experimenttab.h"
 
 #include "armnames.h"
+#include "experimentcharts.h"
 #include "message.h"
 #include "mannwhitney.h"
 #include "numbertext.h"
@@ -12,6 +13,8 @@
 #include "wilsoninterval.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -26,6 +29,8 @@
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -170,13 +175,41 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     LVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LVerdict->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
+    PCharts = new QTabWidget(this);
+    PCharts->setObjectName(QStringLiteral("PCharts"));
+    auto makeChart = [this](const char *name, const QString &tab) {
+        auto *chart = new QChart;
+        chart->setAnimationOptions(QChart::NoAnimation);
+        chart->setMargins(QMargins(4, 4, 4, 4));
+        auto *view = new QChartView(chart, PCharts);
+        view->setObjectName(QLatin1String(name));
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(260, 200);
+        PCharts->addTab(view, tab);
+        return view;
+    };
+    CFinalBest = makeChart("CFinalBest", QStringLiteral("Final best"));
+    CRunLengths = makeChart("CRunLengths", QStringLiteral("Run lengths"));
+    CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
+
+    auto *numbers = new QWidget(this);
+    auto *numbersLayout = new QVBoxLayout(numbers);
+    numbersLayout->setContentsMargins(0, 0, 0, 0);
+    numbersLayout->addWidget(TResults, 1);
+    numbersLayout->addWidget(LVerdict);
+    auto *results = new QSplitter(Qt::Horizontal, this);
+    results->setObjectName(QStringLiteral("SResults"));
+    results->addWidget(numbers);
+    results->addWidget(PCharts);
+    results->setStretchFactor(0, 1);
+    results->setStretchFactor(1, 1);
+
     m_layout = new QVBoxLayout(this);
     m_layout->addLayout(plan);
     m_layout->addLayout(command);
     m_layout->addLayout(running);
     m_layout->addWidget(LStatus);
-    m_layout->addWidget(TResults, 1);
-    m_layout->addWidget(LVerdict);
+    m_layout->addWidget(results, 1);
 
     m_runner = new ExperimentRunner(this);
     m_resultTimer = new QTimer(this);
@@ -567,4 +600,11 @@ void ExperimentTab::updateResults()
         }
     }
     LVerdict->setText(verdicts.join(QLatin1Char('\n')));
+
+    std::vector<ChartArm> chartArms;
+    for (std::size_t a = 0; a < m_results.size(); ++a)
+        chartArms.push_back({QString::fromStdString(m_resultArms[a]), &m_results[a]});
+    drawFinalBest(CFinalBest->chart(), chartArms);
+    drawRunLengths(CRunLengths->chart(), chartArms);
+    drawBestSoFar(CBestSoFar->chart(), chartArms);
 }

@@ -16,7 +16,7 @@
 //  - As runs finish, a table per arm (runs, successes with a 95% Wilson interval, mean, median,
 //    best and worst final best, mean generations to the optimum, expected running time, and
 //    against the first arm the Mann-Whitney p-value and Vargha and Delaney's A12) and one plain
-//    sentence per arm against the first.
+//    sentence per arm against the first; the charts of experimentcharts.h beside them.
 // The tab only reads `define`, never writes it.
 
 #include "experimentfile.h"
@@ -31,6 +31,7 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
+class QChartView;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -39,6 +40,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
+class QTabWidget;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
@@ -106,6 +108,10 @@ public:
     QLabel *LStatus; // what went wrong with the children, one line each
     QTableWidget *TResults;
     QLabel *LVerdict;
+    QTabWidget *PCharts;
+    QChartView *CFinalBest;
+    QChartView *CRunLengths;
+    QChartView *CBestSoFar;
 
 private:
     struct ArmEntry

@@ -5,10 +5,18 @@
 // this test, or a fake script that dies), results and verdicts as they arrive, Cancel.
 
 #include "apptesting.h"
+#include "experimentcharts.h"
 #include "experimenttab.h"
 #include "settings.h"
 
+#include <QAreaSeries>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
+#include <QLineSeries>
+#include <QLogValueAxis>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -74,6 +82,25 @@ QString fakeRunner(const QTemporaryDir &folder, const QByteArray &body)
     return path;
 }
 
+ExperimentRun madeRun(double finalBest, int generations, std::optional<int> optimum = {})
+{
+    ExperimentRun run;
+    run.outcome.final_best = finalBest;
+    run.outcome.generations = generations;
+    run.outcome.optimum_generation = optimum;
+    run.bestSoFar.assign(static_cast<std::size_t>(generations), finalBest);
+    return run;
+}
+
+template<class Series> QList<Series *> seriesOf(QChart *chart)
+{
+    QList<Series *> found;
+    for (QAbstractSeries *series : chart->series())
+        if (auto *wanted = qobject_cast<Series *>(series))
+            found << wanted;
+    return found;
+}
+
 } // namespace
 
 class ExperimentTabTest : public QObject
@@ -95,6 +122,10 @@ private slots:
     void resultsArriveAsRunsFinish();
     void cancelStopsEveryChild();
     void deadChildIsOneLineAndResultsStay();
+    void finalBestAxis_data();
+    void finalBestAxis();
+    void runLengthsStepAndStayBelowOne();
+    void bestSoFarIsTheMedianInItsBand();
 };
 
 // Each arm is what the main window held when it was added; the tab never writes `define`.
@@ -276,6 +307,9 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
                  QStringLiteral("Gray encoding reached the optimum in ")),
              qPrintable(tab.LVerdict->text()));
     QVERIFY(tab.LVerdict->text().contains(QStringLiteral(" runs, Binary encoding in ")));
+    QCOMPARE(seriesOf<QBoxPlotSeries>(tab.CFinalBest->chart())[0]->count(), 2);
+    QCOMPARE(seriesOf<QAreaSeries>(tab.CBestSoFar->chart()).size(), 2);
+    QCOMPARE(seriesOf<QLineSeries>(tab.CRunLengths->chart()).size(), 2);
 }
 
 // Cancel ends every child within a fraction of a second, keeps what arrived and allows a new Run.
@@ -337,6 +371,78 @@ void ExperimentTabTest::deadChildIsOneLineAndResultsStay()
     QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 5000);
     QVERIFY2(tab.LStatus->text().contains(QStringLiteral("could not start")),
              qPrintable(tab.LStatus->text()));
+}
+
+void ExperimentTabTest::finalBestAxis_data()
+{
+    QTest::addColumn<QList<double>>("finals");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::newRow("positive over two decades") << QList<double>({0.01, 0.5, 3.0}) << true;
+    QTest::newRow("positive within a decade") << QList<double>({1.0, 2.0, 9.0}) << false;
+    QTest::newRow("zero among them") << QList<double>({0.0, 0.5, 300.0}) << false;
+    QTest::newRow("negative optimum") << QList<double>({-186.7, -150.0, -20.0}) << false;
+}
+
+// One box per arm from the type 7 quartiles; the axis is logarithmic only where it can be and
+// where the values span decades.
+void ExperimentTabTest::finalBestAxis()
+{
+    QFETCH(QList<double>, finals);
+    QFETCH(bool, logarithmic);
+    std::vector<ExperimentRun> first;
+    for (double value : finals)
+        first.push_back(madeRun(value, 5));
+    const std::vector<ExperimentRun> second = {madeRun(finals[1], 5)};
+    const std::vector<ExperimentRun> empty;
+    QChart chart;
+    drawFinalBest(&chart, {{"a", &first}, {"b", &second}, {"none yet", &empty}});
+    const auto boxes = seriesOf<QBoxPlotSeries>(&chart);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0]->count(), 3);
+    const QBoxSet *box = boxes[0]->boxSets()[0];
+    QCOMPARE(box->at(QBoxSet::LowerQuartile), (finals[0] + finals[1]) / 2);
+    QCOMPARE(box->at(QBoxSet::Median), finals[1]);
+    QCOMPARE(box->at(QBoxSet::UpperQuartile), (finals[1] + finals[2]) / 2);
+    const auto vertical = chart.axes(Qt::Vertical);
+    QCOMPARE(vertical.size(), 1);
+    QCOMPARE(qobject_cast<QLogValueAxis *>(vertical[0]) != nullptr, logarithmic);
+    // Drawn again, the chart holds the new drawing only.
+    drawFinalBest(&chart, {{"a", &first}});
+    QCOMPARE(seriesOf<QBoxPlotSeries>(&chart)[0]->count(), 1);
+    QCOMPARE(chart.axes(Qt::Vertical).size(), 1);
+}
+
+// A step up at each success; a run that never reached the optimum keeps the curve below 1 up to
+// the last generation run.
+void ExperimentTabTest::runLengthsStepAndStayBelowOne()
+{
+    const std::vector<ExperimentRun> arm = {madeRun(0, 8, 7), madeRun(0.5, 20), madeRun(0, 4, 3)};
+    QChart chart;
+    drawRunLengths(&chart, {{"a", &arm}});
+    const auto lines = seriesOf<QLineSeries>(&chart);
+    QCOMPARE(lines.size(), 1);
+    const QList<QPointF> expected = {{0, 0},       {3, 0},       {3, 1.0 / 3},
+                                     {7, 1.0 / 3}, {7, 2.0 / 3}, {19, 2.0 / 3}};
+    QCOMPARE(lines[0]->points(), expected);
+}
+
+// Per generation the median of the runs' best so far, between the quartiles; a run that stopped
+// at the optimum counts with its last value.
+void ExperimentTabTest::bestSoFarIsTheMedianInItsBand()
+{
+    std::vector<ExperimentRun> arm(3);
+    arm[0].bestSoFar = {9, 5, 1};
+    arm[1].bestSoFar = {8, 0};
+    arm[2].bestSoFar = {7, 6, 4};
+    QChart chart;
+    drawBestSoFar(&chart, {{"a", &arm}});
+    const auto areas = seriesOf<QAreaSeries>(&chart);
+    QCOMPARE(areas.size(), 1);
+    QCOMPARE(areas[0]->upperSeries()->points(), QList<QPointF>({{0, 8.5}, {1, 5.5}, {2, 2.5}}));
+    QCOMPARE(areas[0]->lowerSeries()->points(), QList<QPointF>({{0, 7.5}, {1, 2.5}, {2, 0.5}}));
+    const auto lines = seriesOf<QLineSeries>(&chart);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0]->points(), QList<QPointF>({{0, 8}, {1, 5}, {2, 1}}));
 }
 
 QTEST_MAIN(ExperimentTabTest)
