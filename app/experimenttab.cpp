@@ -13,6 +13,7 @@
 #include "wilsoninterval.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <set>
@@ -192,6 +194,11 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     CRunLengths = makeChart("CRunLengths", QStringLiteral("Run lengths"));
     CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
 
+    BSaveRuns = makeButton(QStringLiteral("Save runs as CSV…"), "BSaveRuns", this);
+    BSaveChart = makeButton(QStringLiteral("Save chart as PNG…"), "BSaveChart", this);
+    PCharts->setCornerWidget(BSaveChart, Qt::TopRightCorner);
+    running->addWidget(BSaveRuns);
+
     auto *numbers = new QWidget(this);
     auto *numbersLayout = new QVBoxLayout(numbers);
     numbersLayout->setContentsMargins(0, 0, 0, 0);
@@ -224,6 +231,8 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(m_runner, &ExperimentRunner::finished, this, &ExperimentTab::runsEnded);
     connect(BRun, &QPushButton::clicked, this, &ExperimentTab::BRunClick);
     connect(BCancel, &QPushButton::clicked, this, &ExperimentTab::BCancelClick);
+    connect(BSaveRuns, &QPushButton::clicked, this, &ExperimentTab::BSaveRunsClick);
+    connect(BSaveChart, &QPushButton::clicked, this, &ExperimentTab::BSaveChartClick);
 
     connect(BAddArm, &QPushButton::clicked, this, &ExperimentTab::BAddArmClick);
     connect(BRemoveArm, &QPushButton::clicked, this, &ExperimentTab::BRemoveArmClick);
@@ -366,22 +375,24 @@ void ExperimentTab::BCopyCommandClick()
     QApplication::clipboard()->setText(ECommand->text());
 }
 
-bool ExperimentTab::saveExperiment(const QString &path)
+bool ExperimentTab::writeFile(const QString &path, const QByteArray &bytes)
 {
-    const std::string text = experimentText();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)
-        && file.write(text.data(), static_cast<qint64>(text.size()))
-            == static_cast<qint64>(text.size())
-        && file.commit()) {
-        m_path = path;
-        updateCommand();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    }
     file.cancelWriting();
     show_message(QStringLiteral("Cannot write %1: %2")
                      .arg(QDir::toNativeSeparators(path), file.errorString()));
     return false;
+}
+
+bool ExperimentTab::saveExperiment(const QString &path)
+{
+    if (!writeFile(path, QByteArray::fromStdString(experimentText())))
+        return false;
+    m_path = path;
+    updateCommand();
+    return true;
 }
 
 bool ExperimentTab::openExperiment(const QString &path)
@@ -607,4 +618,97 @@ void ExperimentTab::updateResults()
     drawFinalBest(CFinalBest->chart(), chartArms);
     drawRunLengths(CRunLengths->chart(), chartArms);
     drawBestSoFar(CBestSoFar->chart(), chartArms);
+}
+
+// --- export ---
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The shortest text that reads back as `value`, as the runner's JSON has it.
+QString exact(double value)
+{
+    std::array<char, 32> text;
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return QString::fromLatin1(text.data(), end - text.data());
+}
+
+QString suggested(const QString &experimentPath, const QString &suffix)
+{
+    if (experimentPath.isEmpty())
+        return QDir::home().filePath(QStringLiteral("experiment") + suffix);
+    const QFileInfo info(experimentPath);
+    return info.dir().filePath(info.completeBaseName() + suffix);
+}
+
+} // namespace
+
+QByteArray ExperimentTab::runsCsv() const
+{
+    QString text = QStringLiteral(
+        "arm,arm_index,run,seed,final_best,generations,optimum_generation\n");
+    for (std::size_t a = 0; a < m_results.size(); ++a) {
+        std::vector<const ExperimentRun *> sorted;
+        for (const ExperimentRun &run : m_results[a])
+            sorted.push_back(&run);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const ExperimentRun *x, const ExperimentRun *y) { return x->run < y->run; });
+        for (const ExperimentRun *run : sorted)
+            text += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
+                        .arg(csvField(QString::fromStdString(m_resultArms[a])))
+                        .arg(a)
+                        .arg(run->run)
+                        .arg(run->seed)
+                        .arg(exact(run->outcome.final_best))
+                        .arg(run->outcome.generations)
+                        .arg(run->outcome.optimum_generation
+                                 ? QString::number(*run->outcome.optimum_generation)
+                                 : QString());
+    }
+    return text.toUtf8();
+}
+
+void ExperimentTab::BSaveRunsClick()
+{
+    std::size_t count = 0;
+    for (const auto &arm : m_results)
+        count += arm.size();
+    if (count == 0) {
+        show_message(QStringLiteral("Nothing to save: no run of the experiment has finished yet."));
+        return;
+    }
+    const QString path = chooseSaveFile(this, QStringLiteral("Save runs as CSV"),
+                                        suggested(m_path, QStringLiteral("-runs.csv")),
+                                        QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        writeFile(path, runsCsv());
+}
+
+void ExperimentTab::BSaveChartClick()
+{
+    auto *view = qobject_cast<QChartView *>(PCharts->currentWidget());
+    if (!view)
+        return;
+    const QString name = PCharts->tabText(PCharts->currentIndex()).toLower().replace(
+        QLatin1Char(' '), QLatin1Char('-'));
+    const QString path = chooseSaveFile(this, QStringLiteral("Save chart as PNG"),
+                                        suggested(m_path, QLatin1Char('-') + name
+                                                              + QStringLiteral(".png")),
+                                        QStringLiteral("PNG images (*.png)"));
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    view->grab().save(&buffer, "PNG");
+    writeFile(path, png);
 }

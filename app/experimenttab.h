@@ -17,6 +17,7 @@
 //    best and worst final best, mean generations to the optimum, expected running time, and
 //    against the first arm the Mann-Whitney p-value and Vargha and Delaney's A12) and one plain
 //    sentence per arm against the first; the charts of experimentcharts.h beside them.
+//  - Export on request: every run as CSV, the chart shown as PNG, the experiment file (Save).
 // The tab only reads `define`, never writes it.
 
 #include "experimentfile.h"
@@ -59,6 +60,8 @@ public:
     void BOpenExperimentClick();
     void BRunClick();
     void BCancelClick();
+    void BSaveRunsClick();
+    void BSaveChartClick();
 
     // The arms as they would run: names as shown, made unique ("Gray encoding (2)").
     std::vector<experiment::Arm> arms() const;
@@ -70,6 +73,10 @@ public:
     // The command that repeats the experiment from `path` (the file last saved or opened, else
     // "experiment.toml"), as shown in ECommand.
     QString commandLine() const;
+
+    // Every finished run as a CSV row (arm, arm_index, run, seed, final_best, generations,
+    // optimum_generation), by arm and run; numbers read back exactly.
+    QByteArray runsCsv() const;
 
     // Writes the experiment to `path`, whole or not at all; false (with a message) on failure.
     bool saveExperiment(const QString &path);
@@ -112,6 +119,8 @@ public:
     QChartView *CFinalBest;
     QChartView *CRunLengths;
     QChartView *CBestSoFar;
+    QPushButton *BSaveRuns;
+    QPushButton *BSaveChart; // the chart shown
 
 private:
     struct ArmEntry
@@ -128,6 +137,8 @@ private:
     void runsEnded(bool cancelled);
     void updateProgress();
     void addStatus(const QString &line);
+    // Writes `path` whole or not at all; a message tells of a failure.
+    bool writeFile(const QString &path, const QByteArray &bytes);
 
     QVBoxLayout *m_layout;
     std::vector<ArmEntry> m_arms;

@@ -18,6 +18,8 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -126,6 +128,7 @@ private slots:
     void finalBestAxis();
     void runLengthsStepAndStayBelowOne();
     void bestSoFarIsTheMedianInItsBand();
+    void exportWritesRunsAndCharts();
 };
 
 // Each arm is what the main window held when it was added; the tab never writes `define`.
@@ -443,6 +446,70 @@ void ExperimentTabTest::bestSoFarIsTheMedianInItsBand()
     const auto lines = seriesOf<QLineSeries>(&chart);
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0]->points(), QList<QPointF>({{0, 8}, {1, 5}, {2, 1}}));
+}
+
+// Runs by arm and run whatever order they arrived in, numbers exact and names quoted; the chart
+// shown as a PNG; a file that cannot be written is a message and leaves the old one.
+void ExperimentTabTest::exportWritesRunsAndCharts()
+{
+    QTemporaryDir folder;
+    ExperimentTab tab;
+    MessageCatcher catcher;
+    QString chosen;
+    tab.chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return chosen;
+    };
+    chosen = folder.filePath(QStringLiteral("none.csv"));
+    tab.BSaveRuns->click();
+    QCOMPARE(catcher.texts().size(), 1); // nothing has run yet
+    QVERIFY(!QFile::exists(chosen));
+
+    const QByteArray lines =
+        R"({"arm":"x","arm_index":0,"run":1,"seed":18446744073709551615,"final_best":0.1,)"
+        R"("generations":4,"optimum_generation":null,"best_so_far":[3,2,1,0.1]}
+{"arm":"x","arm_index":1,"run":0,"seed":7,"final_best":0,"generations":2,)"
+        R"("optimum_generation":1,"best_so_far":[3,0]}
+{"arm":"x","arm_index":0,"run":0,"seed":7,"final_best":1e-300,"generations":2,)"
+        R"("optimum_generation":null,"best_so_far":[3,1e-300]}
+)";
+    QFile data(folder.filePath(QStringLiteral("lines.jsonl")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(lines);
+    data.close();
+    tab.runner()->setRunnerPath(fakeRunner(
+        folder, "case \"$4\" in 0/*) cat '" + data.fileName().toUtf8() + "';; esac\n"));
+    addQuickArms(tab, 30);
+    rename(tab, 0, QStringLiteral("Binary, \"plain\""));
+    tab.SERuns->setValue(2);
+    tab.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 10000);
+
+    chosen = folder.filePath(QStringLiteral("runs.csv"));
+    tab.BSaveRuns->click();
+    QFile csv(chosen);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(csv.readAll()),
+             QStringLiteral("arm,arm_index,run,seed,final_best,generations,optimum_generation\n"
+                            "\"Binary, \"\"plain\"\"\",0,0,7,1e-300,2,\n"
+                            "\"Binary, \"\"plain\"\"\",0,1,18446744073709551615,0.1,4,\n"
+                            "Gray encoding,1,0,7,0,2,1\n"));
+
+    for (int page = 0; page < tab.PCharts->count(); ++page) {
+        tab.PCharts->setCurrentIndex(page);
+        chosen = folder.filePath(QStringLiteral("chart%1.png").arg(page));
+        tab.BSaveChart->click();
+        QImage image(chosen);
+        QVERIFY2(!image.isNull(), qPrintable(chosen));
+        QCOMPARE(image.size(), tab.PCharts->currentWidget()->size() * image.devicePixelRatio());
+    }
+
+    // A folder where the file should be: one message, the folder untouched.
+    catcher.clear();
+    chosen = folder.path();
+    tab.BSaveRuns->click();
+    QCOMPARE(catcher.texts().size(), 1);
+    QVERIFY(catcher.texts()[0].startsWith(QStringLiteral("Cannot write ")));
+    QVERIFY(QFileInfo(folder.path()).isDir());
 }
 
 QTEST_MAIN(ExperimentTabTest)
