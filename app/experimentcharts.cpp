@@ -83,6 +83,7 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     outliers->setMarkerSize(6);
     outliers->setColor(Qt::black);
     QStringList names;
+    std::vector<QBoxSet *> empty; // arms without runs yet
     double least = std::numeric_limits<double>::infinity();
     double most = -least;
     for (std::size_t a = 0; a < arms.size(); ++a) {
@@ -105,8 +106,7 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
             least = std::min(least, *std::min_element(finals.begin(), finals.end()));
             most = std::max(most, *std::max_element(finals.begin(), finals.end()));
         } else {
-            // An arm without runs yet keeps its place on the axis with an empty box.
-            set->append({0, 0, 0, 0, 0});
+            empty.push_back(set);
         }
         boxes->append(set);
     }
@@ -128,6 +128,13 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
         values = std::isfinite(least) ? valueAxis(QStringLiteral("Final best"), least, most)
                                       : valueAxis(QStringLiteral("Final best"), 0, 1);
     }
+    // An arm without runs keeps its place with a flat box at the axis' foot (0 has no place on
+    // a logarithmic axis).
+    const double foot = values->type() == QAbstractAxis::AxisTypeLogValue
+        ? static_cast<QLogValueAxis *>(values)->min()
+        : static_cast<QValueAxis *>(values)->min();
+    for (QBoxSet *set : empty)
+        set->append({foot, foot, foot, foot, foot});
     chart->addAxis(values, Qt::AlignLeft);
     for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(boxes),
                                     static_cast<QAbstractSeries *>(outliers)}) {
