@@ -13,10 +13,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 ExperimentRunner::ExperimentRunner(QObject *parent)
     : QObject(parent)
 {
@@ -103,11 +99,6 @@ bool ExperimentRunner::start(const std::string &experimentText, int children, in
                     if (what == QProcess::FailedToStart)
                         childEnded(*raw);
                 });
-#ifdef Q_OS_UNIX
-        // The children take every core; a little lower priority keeps the window's paints and
-        // the main window's run on time, and costs the children nothing when the window is idle.
-        child->process->setChildProcessModifier([] { (void)::nice(5); });
-#endif
         m_children.push_back(std::move(child));
     }
     for (auto &child : m_children)

@@ -220,7 +220,8 @@ ExperimentTab::ExperimentTab(QWidget *parent)
 
     m_runner = new ExperimentRunner(this);
     m_resultTimer = new QTimer(this);
-    m_resultTimer->setInterval(100);
+    // Four refreshes a second follow the runs closely enough and leave the cores to them.
+    m_resultTimer->setInterval(250);
     connect(m_resultTimer, &QTimer::timeout, this, [this] {
         if (m_resultsStale)
             updateResults();
@@ -230,6 +231,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(m_runner, &ExperimentRunner::childFailed, this, &ExperimentTab::addStatus);
     connect(m_runner, &ExperimentRunner::finished, this, &ExperimentTab::runsEnded);
     connect(BRun, &QPushButton::clicked, this, &ExperimentTab::BRunClick);
+    connect(PCharts, &QTabWidget::currentChanged, this, &ExperimentTab::drawShownChart);
     connect(BCancel, &QPushButton::clicked, this, &ExperimentTab::BCancelClick);
     connect(BSaveRuns, &QPushButton::clicked, this, &ExperimentTab::BSaveRunsClick);
     connect(BSaveChart, &QPushButton::clicked, this, &ExperimentTab::BSaveChartClick);
@@ -612,12 +614,28 @@ void ExperimentTab::updateResults()
     }
     LVerdict->setText(verdicts.join(QLatin1Char('\n')));
 
+    m_chartsDrawn.fill(false);
+    drawShownChart();
+}
+
+void ExperimentTab::drawShownChart()
+{
+    // Only the chart in view is drawn; another is drawn when its page is shown.
+    const int page = PCharts->currentIndex();
+    if (page < 0 || page >= static_cast<int>(m_chartsDrawn.size())
+        || m_chartsDrawn[static_cast<std::size_t>(page)])
+        return;
+    m_chartsDrawn[static_cast<std::size_t>(page)] = true;
     std::vector<ChartArm> chartArms;
     for (std::size_t a = 0; a < m_results.size(); ++a)
         chartArms.push_back({QString::fromStdString(m_resultArms[a]), &m_results[a]});
-    drawFinalBest(CFinalBest->chart(), chartArms);
-    drawRunLengths(CRunLengths->chart(), chartArms);
-    drawBestSoFar(CBestSoFar->chart(), chartArms);
+    QWidget *shown = PCharts->currentWidget();
+    if (shown == CFinalBest)
+        drawFinalBest(CFinalBest->chart(), chartArms);
+    else if (shown == CRunLengths)
+        drawRunLengths(CRunLengths->chart(), chartArms);
+    else if (shown == CBestSoFar)
+        drawBestSoFar(CBestSoFar->chart(), chartArms);
 }
 
 // --- export ---

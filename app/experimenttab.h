@@ -26,6 +26,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,7 +96,8 @@ public:
     // order they arrived.
     const std::vector<std::string> &resultArms() const { return m_resultArms; }
     const std::vector<std::vector<ExperimentRun>> &results() const { return m_results; }
-    // Brings the table and the verdict up to date now (a timer does it while runs arrive).
+    // Brings the table, the verdict and the chart in view up to date now (a timer does it while
+    // runs arrive; a chart brought into view is drawn then).
     void updateResults();
 
     // --- controls; each one's objectName is its member name ---
@@ -136,6 +138,7 @@ private:
     void runArrived(const ExperimentRun &run);
     void runsEnded(bool cancelled);
     void updateProgress();
+    void drawShownChart();
     void addStatus(const QString &line);
     // Writes `path` whole or not at all; a message tells of a failure.
     bool writeFile(const QString &path, const QByteArray &bytes);
@@ -149,6 +152,7 @@ private:
     ExperimentRunner *m_runner;
     QTimer *m_resultTimer; // brings the results up to date while runs arrive
     bool m_resultsStale = false;
+    std::array<bool, 3> m_chartsDrawn {}; // per page of PCharts, up to date with the results
     std::vector<std::string> m_resultArms;
     std::vector<std::vector<ExperimentRun>> m_results;
 };

@@ -310,8 +310,11 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
                  QStringLiteral("Gray encoding reached the optimum in ")),
              qPrintable(tab.LVerdict->text()));
     QVERIFY(tab.LVerdict->text().contains(QStringLiteral(" runs, Binary encoding in ")));
+    // The chart in view is drawn; another one as soon as it is shown.
     QCOMPARE(seriesOf<QBoxPlotSeries>(tab.CFinalBest->chart())[0]->count(), 2);
+    tab.PCharts->setCurrentWidget(tab.CBestSoFar);
     QCOMPARE(seriesOf<QAreaSeries>(tab.CBestSoFar->chart()).size(), 2);
+    tab.PCharts->setCurrentWidget(tab.CRunLengths);
     QCOMPARE(seriesOf<QLineSeries>(tab.CRunLengths->chart()).size(), 2);
 }
 
