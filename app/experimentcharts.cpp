@@ -65,10 +65,9 @@ int stride(std::size_t points)
 
 QColor armColour(int index)
 {
-    static const QColor colours[] = {QColor(31, 119, 180), QColor(214, 39, 40),
-                                     QColor(44, 160, 44),  QColor(255, 127, 14),
-                                     QColor(148, 103, 189), QColor(140, 86, 75),
-                                     QColor(227, 119, 194), QColor(127, 127, 127)};
+    static const QColor colours[] = {
+        QColor(31, 119, 180),  QColor(214, 39, 40), QColor(44, 160, 44),   QColor(255, 127, 14),
+        QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194), QColor(127, 127, 127)};
     return colours[index % 8];
 }
 
@@ -99,8 +98,8 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
         set->setBrush(armColour(static_cast<int>(a)).lighter(150));
         set->setPen(QPen(armColour(static_cast<int>(a)).darker(120), 1.5));
         if (const auto box = stats::box_plot(finals)) {
-            set->append({box->lower_whisker, box->lower_quartile, box->median,
-                         box->upper_quartile, box->upper_whisker});
+            set->append({box->lower_whisker, box->lower_quartile, box->median, box->upper_quartile,
+                         box->upper_whisker});
             for (double value : box->outliers)
                 outliers->append(static_cast<double>(a), value);
             least = std::min(least, *std::min_element(finals.begin(), finals.end()));
@@ -136,8 +135,8 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     for (QBoxSet *set : empty)
         set->append({foot, foot, foot, foot, foot});
     chart->addAxis(values, Qt::AlignLeft);
-    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(boxes),
-                                    static_cast<QAbstractSeries *>(outliers)}) {
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(boxes), static_cast<QAbstractSeries *>(outliers)}) {
         series->attachAxis(categories);
         series->attachAxis(values);
     }

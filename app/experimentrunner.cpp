@@ -15,8 +15,7 @@
 
 ExperimentRunner::ExperimentRunner(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 ExperimentRunner::~ExperimentRunner()
 {
@@ -35,9 +34,8 @@ QString ExperimentRunner::findRunner()
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &candidate :
-         {here.filePath(QStringLiteral("varnelo-run")),
-          here.filePath(QStringLiteral("../tools/varnelo-run"))}) {
+    for (const QString &candidate : {here.filePath(QStringLiteral("varnelo-run")),
+                                     here.filePath(QStringLiteral("../tools/varnelo-run"))}) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return info.canonicalFilePath();
@@ -197,8 +195,8 @@ void ExperimentRunner::childEnded(Child &child)
         else if (process.exitCode() != 0)
             what = QStringLiteral("varnelo-run ended with status %1").arg(process.exitCode());
         if (!what.isEmpty()) {
-            const QString said = QString::fromUtf8(child.errors).trimmed().section(
-                QLatin1Char('\n'), -1);
+            const QString said =
+                QString::fromUtf8(child.errors).trimmed().section(QLatin1Char('\n'), -1);
             emit childFailed(QStringLiteral("Shard %1 of %2: %3 after %4 runs%5")
                                  .arg(child.shard)
                                  .arg(m_children.size())

@@ -4,8 +4,8 @@
 
 #include "armnames.h"
 #include "experimentcharts.h"
-#include "message.h"
 #include "mannwhitney.h"
+#include "message.h"
 #include "numbertext.h"
 #include "quantiles.h"
 #include "runlength.h"
@@ -100,8 +100,8 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     SERuns->setValue(30);
     ESeed = new QLineEdit(QStringLiteral("1"), this);
     ESeed->setObjectName(QStringLiteral("ESeed"));
-    ESeed->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{1,19}")), ESeed));
+    ESeed->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), ESeed));
     BOpenExperiment = makeButton(QStringLiteral("Open…"), "BOpenExperiment", this);
     BSaveExperiment = makeButton(QStringLiteral("Save…"), "BSaveExperiment", this);
 
@@ -270,15 +270,22 @@ void ExperimentTab::fillArms()
     for (std::size_t i = 0; i < m_arms.size(); ++i) {
         const int row = static_cast<int>(i);
         const QString name = m_arms[i].name.isEmpty() ? madeName(i) : m_arms[i].name;
-        auto *nameItem = new QTableWidgetItem(name);
-        nameItem->setToolTip(QStringLiteral("Double-click to rename; empty goes back to the made name"));
-        TArms->setItem(row, 0, nameItem);
-        QString changes = i == 0 ? QStringLiteral("the base of the experiment")
-                                 : QString::fromStdString(experiment::difference_name(
-                                       m_arms[i].settings, m_arms[0].settings));
-        auto *changesItem = new QTableWidgetItem(changes);
-        changesItem->setFlags(changesItem->flags() & ~Qt::ItemIsEditable);
-        TArms->setItem(row, 1, changesItem);
+        const QString changes = i == 0 ? QStringLiteral("the base of the experiment")
+                                       : QString::fromStdString(experiment::difference_name(
+                                           m_arms[i].settings, m_arms[0].settings));
+        // Items are kept and only their texts change: this also runs from inside an item's
+        // itemChanged, whose item must outlive the signal.
+        if (!TArms->item(row, 0)) {
+            auto *nameItem = new QTableWidgetItem;
+            nameItem->setToolTip(
+                QStringLiteral("Double-click to rename; empty goes back to the made name"));
+            TArms->setItem(row, 0, nameItem);
+            auto *changesItem = new QTableWidgetItem;
+            changesItem->setFlags(changesItem->flags() & ~Qt::ItemIsEditable);
+            TArms->setItem(row, 1, changesItem);
+        }
+        TArms->item(row, 0)->setText(name);
+        TArms->item(row, 1)->setText(changes);
     }
     if (selected >= 0 && selected < TArms->rowCount())
         TArms->selectRow(selected);
@@ -427,12 +434,12 @@ void ExperimentTab::BSaveExperimentClick()
         return;
     }
     if (!seed()) {
-        show_message(QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
+        show_message(
+            QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
         return;
     }
-    const QString suggested = m_path.isEmpty()
-        ? QDir::home().filePath(QStringLiteral("experiment.toml"))
-        : m_path;
+    const QString suggested =
+        m_path.isEmpty() ? QDir::home().filePath(QStringLiteral("experiment.toml")) : m_path;
     const QString path = chooseSaveFile(this, QStringLiteral("Save experiment"), suggested,
                                         QStringLiteral("Experiment files (*.toml)"));
     if (!path.isEmpty())
@@ -459,7 +466,8 @@ void ExperimentTab::BRunClick()
         return;
     }
     if (!seed()) {
-        show_message(QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
+        show_message(
+            QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
         return;
     }
     const std::vector<experiment::Arm> all = arms();
@@ -597,8 +605,8 @@ void ExperimentTab::updateResults()
             if (const auto a12 = stats::vargha_delaney_a12(baseline, finals))
                 cells[10] = QString::number(*a12, 'f', 2);
             if (!outcomes[0].empty() || !runs.empty())
-                verdicts << QString::fromStdString(stats::verdict_sentence(stats::compare_arms(
-                    m_resultArms[a], runs, m_resultArms[0], outcomes[0])));
+                verdicts << QString::fromStdString(stats::verdict_sentence(
+                    stats::compare_arms(m_resultArms[a], runs, m_resultArms[0], outcomes[0])));
         }
         for (int column = 0; column < 11; ++column) {
             QTableWidgetItem *item = TResults->item(static_cast<int>(a), column);
@@ -672,8 +680,8 @@ QString suggested(const QString &experimentPath, const QString &suffix)
 
 QByteArray ExperimentTab::runsCsv() const
 {
-    QString text = QStringLiteral(
-        "arm,arm_index,run,seed,final_best,generations,optimum_generation\n");
+    QString text =
+        QStringLiteral("arm,arm_index,run,seed,final_best,generations,optimum_generation\n");
     for (std::size_t a = 0; a < m_results.size(); ++a) {
         std::vector<const ExperimentRun *> sorted;
         for (const ExperimentRun &run : m_results[a])
@@ -716,12 +724,13 @@ void ExperimentTab::BSaveChartClick()
     auto *view = qobject_cast<QChartView *>(PCharts->currentWidget());
     if (!view)
         return;
-    const QString name = PCharts->tabText(PCharts->currentIndex()).toLower().replace(
-        QLatin1Char(' '), QLatin1Char('-'));
-    const QString path = chooseSaveFile(this, QStringLiteral("Save chart as PNG"),
-                                        suggested(m_path, QLatin1Char('-') + name
-                                                              + QStringLiteral(".png")),
-                                        QStringLiteral("PNG images (*.png)"));
+    const QString name = PCharts->tabText(PCharts->currentIndex())
+                             .toLower()
+                             .replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString path =
+        chooseSaveFile(this, QStringLiteral("Save chart as PNG"),
+                       suggested(m_path, QLatin1Char('-') + name + QStringLiteral(".png")),
+                       QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty())
         return;
     QByteArray png;

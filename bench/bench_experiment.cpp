@@ -3,9 +3,10 @@
 // An experiment run from the Experiment tab against the same experiment through varnelo-run alone.
 //   bench_experiment [runs per arm] [generations] [repetitions]
 // The experiment is the README's Gray versus binary encoding on the sphere (two arms, the other
-// settings at their defaults) with `generations` as the last generation (default 10000, the window's) and
-// `runs` runs per arm (default 30). Each repetition times
-//  - varnelo-run --experiment FILE --jobs <cores> --results FILE --quiet, as a teacher would run it;
+// settings at their defaults) with `generations` as the last generation (default 10000, the
+// window's) and `runs` runs per arm (default 30). Each repetition times
+//  - varnelo-run --experiment FILE --jobs <cores> --results FILE --quiet, as a teacher would run
+//  it;
 //  - the tab: Run pressed, the event loop running until every child has ended, while a timer asks
 //    the tab to repaint every 10 ms; the longest gap between two of its paints is noted.
 // The median of the repetitions is printed, with the ratio of the two. The runner is the one the
@@ -127,10 +128,11 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         QProcess process;
         clock.start();
-        process.start(runner, {QStringLiteral("--experiment"), file, QStringLiteral("--jobs"),
-                               QString::number(cores), QStringLiteral("--results"),
-                               folder.filePath(QStringLiteral("results.jsonl")),
-                               QStringLiteral("--quiet")});
+        process.start(runner,
+                      {QStringLiteral("--experiment"), file, QStringLiteral("--jobs"),
+                       QString::number(cores), QStringLiteral("--results"),
+                       folder.filePath(QStringLiteral("results.jsonl")),
+                       QStringLiteral("--quiet")});
         process.waitForFinished(-1);
         alone.push_back(clock.elapsed() / 1000.0);
         if (process.exitCode() != 0) {

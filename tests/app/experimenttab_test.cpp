@@ -15,12 +15,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QLineSeries>
-#include <QLogValueAxis>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineSeries>
+#include <QLogValueAxis>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -173,11 +173,19 @@ void ExperimentTabTest::namesFollowTheFirstArm()
     s.encoding = 1;
     windowHolds(s);
     tab.BAddArm->click();
-    QCOMPARE(armNames(tab), QStringList({"Binary encoding, Mutation rate 0.01", "Mutation rate 0",
-                                         "Gray encoding, Mutation rate 0"}));
+    QCOMPARE(armNames(tab),
+             QStringList({"Binary encoding, Mutation rate 0.01", "Mutation rate 0",
+                          "Gray encoding, Mutation rate 0"}));
 
-    rename(tab, 1, QStringLiteral("Still"));
-    QCOMPARE(armNames(tab)[1], QStringLiteral("Still"));
+    // Typed into the list's own editor, as a user renames.
+    tab.show();
+    tab.TArms->editItem(tab.TArms->item(1, 0));
+    auto *editor = tab.TArms->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Still"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(armNames(tab)[1], QStringLiteral("Still")); // the delegate commits queued
     // Removing the first arm renames the others against the new first, but not a typed name.
     tab.TArms->selectRow(0);
     tab.BRemoveArm->click();
@@ -306,9 +314,9 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
     QCOMPARE(tab.TResults->item(1, 1)->text(), QStringLiteral("6"));
     QVERIFY(tab.TResults->item(1, 9)->text().startsWith(QStringLiteral("p ")));
     QVERIFY(tab.TResults->item(0, 9)->text().isEmpty()); // the first arm is the baseline
-    QVERIFY2(tab.LVerdict->text().startsWith(
-                 QStringLiteral("Gray encoding reached the optimum in ")),
-             qPrintable(tab.LVerdict->text()));
+    QVERIFY2(
+        tab.LVerdict->text().startsWith(QStringLiteral("Gray encoding reached the optimum in ")),
+        qPrintable(tab.LVerdict->text()));
     QVERIFY(tab.LVerdict->text().contains(QStringLiteral(" runs, Binary encoding in ")));
     // The chart in view is drawn; another one as soon as it is shown.
     QCOMPARE(seriesOf<QBoxPlotSeries>(tab.CFinalBest->chart())[0]->count(), 2);
@@ -479,8 +487,8 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     QVERIFY(data.open(QIODevice::WriteOnly));
     data.write(lines);
     data.close();
-    tab.runner()->setRunnerPath(fakeRunner(
-        folder, "case \"$4\" in 0/*) cat '" + data.fileName().toUtf8() + "';; esac\n"));
+    tab.runner()->setRunnerPath(
+        fakeRunner(folder, "case \"$4\" in 0/*) cat '" + data.fileName().toUtf8() + "';; esac\n"));
     addQuickArms(tab, 30);
     rename(tab, 0, QStringLiteral("Binary, \"plain\""));
     tab.SERuns->setValue(2);

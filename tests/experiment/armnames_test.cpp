@@ -38,8 +38,7 @@ const NameCase name_cases[] = {
 };
 
 class DifferenceName : public testing::TestWithParam<NameCase>
-{
-};
+{ };
 
 } // namespace
 
@@ -51,7 +50,9 @@ TEST_P(DifferenceName, SaysWhatTheArmChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(ArmNames, DifferenceName, testing::ValuesIn(name_cases),
-                         [](const auto &param_info) { return std::string(param_info.param.label); });
+                         [](const auto &param_info) {
+                             return std::string(param_info.param.label);
+                         });
 
 // The first arm takes its own values of what the others change; alone, or among copies, "Base".
 TEST(ArmNames, FirstArmIsNamedByWhatTheOthersChange)
