@@ -5,8 +5,12 @@
 // this test, or a fake script that dies), results and verdicts as they arrive, Cancel.
 
 #include "apptesting.h"
+#include "evolution.h"
 #include "experimentcharts.h"
 #include "experimenttab.h"
+#include "label.h"
+#include "qtmainthreadhost.h"
+#include "thread.h"
 #include "settings.h"
 
 #include <QAreaSeries>
@@ -27,6 +31,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
 
 using apptesting::MessageCatcher;
 
@@ -129,6 +135,7 @@ private slots:
     void runLengthsStepAndStayBelowOne();
     void bestSoFarIsTheMedianInItsBand();
     void exportWritesRunsAndCharts();
+    void mainWindowRunGoesOnBeside();
 };
 
 // Each arm is what the main window held when it was added; the tab never writes `define`.
@@ -521,6 +528,54 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     QCOMPARE(catcher.texts().size(), 1);
     QVERIFY(catcher.texts()[0].startsWith(QStringLiteral("Cannot write ")));
     QVERIFY(QFileInfo(folder.path()).isDir());
+}
+
+// The tab behind the main window's Chart button takes the settings its controls set, and an
+// experiment runs while the main window trains: the window's run goes on, its settings stay.
+void ExperimentTabTest::mainWindowRunGoesOnBeside()
+{
+    using namespace std::chrono_literals;
+    controls::QtMainThreadHost host;
+    TMsgDlg box;
+    apptesting::resetDefine();
+    define.population = 20;
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.BChart->click();
+        ExperimentTab *tab = form.Evolution->TSExperiment;
+        form.Evolution->PageControl->setCurrentWidget(tab);
+        tab->runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
+        // Griewank, whose optimum a run seldom reaches: the window's run lasts.
+        apptesting::pick(form.CBFunction, 2);
+        apptesting::pick(form.CBEncode, 1);
+        define.max_generation = 300; // short runs for the experiment
+        tab->BAddArm->click();
+        QCOMPARE(tab->arms()[0].settings.function, 2);
+        QCOMPARE(tab->arms()[0].settings.encoding, 1);
+        QCOMPARE(tab->arms()[0].settings.population, 20);
+        QCOMPARE(tab->arms()[0].settings.last_generation, 300);
+        // A long one for the window: 10000 generations of at least 5 ms.
+        define.max_generation = 10000;
+        define.delay = 5;
+
+        form.BTrain->click();
+        QTRY_VERIFY(form.LGeneration->text().toInt() > 0);
+        tab->SERuns->setValue(6);
+        tab->BRun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(tab->BRun->isEnabled(), 30000);
+        QCOMPARE(tab->runner()->finishedRuns(), 6);
+        QVERIFY(!form.BTrain->isEnabled()); // still training
+        const int reached = form.LGeneration->text().toInt();
+        QTRY_VERIFY(form.LGeneration->text().toInt() > reached);
+        QCOMPARE(define.function_index.load(), 2);
+        QCOMPARE(define.encode.load(), 1);
+        QCOMPARE(define.population.load(), 20);
+        form.BTerminate->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.BTrain->isEnabled(), 10000);
+    }
+    QVERIFY(platform::Thread::wait_for_all(3s));
 }
 
 QTEST_MAIN(ExperimentTabTest)
