@@ -10,8 +10,8 @@
 #include "experimenttab.h"
 #include "label.h"
 #include "qtmainthreadhost.h"
-#include "thread.h"
 #include "settings.h"
+#include "thread.h"
 
 #include <QAreaSeries>
 #include <QBoxPlotSeries>
