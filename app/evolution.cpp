@@ -5,6 +5,7 @@
 #include "bitbutton.h"
 #include "define.h"
 #include "environ.h"
+#include "experimenttab.h"
 #include "mainfu.h"
 #include "message.h"
 #include "numbertext.h"
@@ -439,6 +440,9 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     landscape->addWidget(LLandscape);
     landscape->addWidget(Landscape, 1);
     PageControl->addTab(TSLandscape, QStringLiteral("Landscape"));
+
+    TSExperiment = new ExperimentTab;
+    PageControl->addTab(TSExperiment, QStringLiteral("Experiment"));
 
     auto *all = new QVBoxLayout(this);
     all->addLayout(top);

@@ -10,6 +10,7 @@
 //  - Population: the latest generation, one row of gene cells per chromosome coloured like the
 //    best-chromosome strip, best at the top, and its diversity (the mean over the genes of the
 //    standard deviation of their decoded values).
+//  - Experiment: arms of settings run many times in child processes, compared (experimenttab.h).
 //  - Landscape: for a run with two genes, the objective over the decode range with the population
 //    on it; for any other gene number one line says why there is nothing to draw.
 // Above the tabs the run's seed, a box that makes the next Train repeat it, and export on request.
@@ -57,6 +58,7 @@ QT_END_NAMESPACE
 namespace controls {
 class BitButton;
 }
+class ExperimentTab;
 class TMainForm;
 
 // One generation of the population as the window copied it.
@@ -219,6 +221,8 @@ public:
     QWidget *TSLandscape;
     QLabel *LLandscape;
     LandscapeView *Landscape;
+
+    ExperimentTab *TSExperiment;
 
 protected:
     bool event(QEvent *event) override; // times the painting

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experimentfile.h"
 
+#include "settingsfile.h"
 #include "tomlinput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <ostream>
 
 namespace experiment {
 
@@ -177,6 +180,50 @@ resolve_arms(const ExperimentFile &file, const SettingsChanges &overrides, std::
     }
     target = std::move(arms);
     return std::nullopt;
+}
+
+std::string toml_string(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+void write_experiment(std::ostream &out, const std::string &title, int runs,
+                      std::optional<std::uint64_t> seed, std::span<const Arm> arms)
+{
+    out << "# Varnelo experiment\n";
+    if (!title.empty())
+        out << "title = " << toml_string(title) << '\n';
+    out << "runs = " << runs << '\n';
+    if (seed)
+        out << "seed = " << *seed << '\n';
+    const Settings &base = arms.front().settings;
+    for (int i = 0; i < setting_count; ++i) {
+        const auto setting = static_cast<Setting>(i);
+        out << spec_of(setting).name << " = " << setting_text(base, setting) << '\n';
+    }
+    for (const Arm &arm : arms) {
+        out << "\n[[arm]]\nname = " << toml_string(arm.name) << '\n';
+        for (int i = 0; i < setting_count; ++i) {
+            const auto setting = static_cast<Setting>(i);
+            if (setting_value(arm.settings, setting) != setting_value(base, setting))
+                out << spec_of(setting).name << " = " << setting_text(arm.settings, setting)
+                    << '\n';
+        }
+    }
 }
 
 } // namespace experiment

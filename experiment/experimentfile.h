@@ -27,7 +27,9 @@
 #include "settingschanges.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,16 @@ std::optional<SettingsError> read_experiment_file(const std::string &path, Exper
 std::optional<SettingsError> resolve_arms(const ExperimentFile &file,
                                           const SettingsChanges &overrides,
                                           std::vector<Arm> &target);
+
+// Writes an experiment file that reads back (parse_experiment, then resolve_arms) as `arms`, with
+// `title` (left out when empty), `runs` and `seed`: every setting of the first arm as the base,
+// then each arm with its name and the settings in which it differs from the first. `arms` must
+// not be empty and every arm must pass check_settings(). Check the stream afterwards.
+void write_experiment(std::ostream &out, const std::string &title, int runs,
+                      std::optional<std::uint64_t> seed, std::span<const Arm> arms);
+
+// `text` as a TOML basic string, quotes included: "say \"hi\"".
+std::string toml_string(std::string_view text);
 
 // True for the top-level keys an experiment file has beside the settings ("runs", "arm", ...).
 bool experiment_key(std::string_view key);

@@ -100,26 +100,27 @@ std::optional<SettingsError> read_settings_file(const std::string &path, Setting
     return resolve(changes, target);
 }
 
+std::string setting_text(const Settings &settings, Setting setting)
+{
+    const SettingSpec &spec = spec_of(setting);
+    const double value = setting_value(settings, setting);
+    switch (spec.kind) {
+    case SettingKind::List:
+        return '"' + std::string(spec.choices[static_cast<std::size_t>(value)].word) + '"';
+    case SettingKind::Whole:
+        return std::to_string(static_cast<long long>(value));
+    case SettingKind::Real:
+        break;
+    }
+    return real_text(settings, setting);
+}
+
 void write_settings(std::ostream &out, const Settings &settings)
 {
     out << "# Varnelo run settings\n";
     for (int i = 0; i < setting_count; ++i) {
         const auto setting = static_cast<Setting>(i);
-        const SettingSpec &spec = spec_of(setting);
-        const double value = setting_value(settings, setting);
-        out << spec.name << " = ";
-        switch (spec.kind) {
-        case SettingKind::List:
-            out << '"' << spec.choices[static_cast<std::size_t>(value)].word << '"';
-            break;
-        case SettingKind::Whole:
-            out << static_cast<long long>(value);
-            break;
-        case SettingKind::Real:
-            out << real_text(settings, setting);
-            break;
-        }
-        out << '\n';
+        out << spec_of(setting).name << " = " << setting_text(settings, setting) << '\n';
     }
 }
 

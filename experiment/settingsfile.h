@@ -42,5 +42,7 @@ std::optional<SettingsError> read_settings_file(const std::string &path, Setting
 // line: a list as its word, a number so that it reads back exactly, in its shortest form. What
 // the readers make of it equals `settings`. Check the stream afterwards.
 void write_settings(std::ostream &out, const Settings &settings);
+// One setting's value as write_settings() writes it: "\"gray\"", "32", "0.01", "1.0".
+std::string setting_text(const Settings &settings, Setting setting);
 
 } // namespace experiment

@@ -241,7 +241,7 @@ void EvolutionTest::chartButtonOpensAWindowThatLeavesTheRunAlone()
     QVERIFY(room.contains(evolution()->frameGeometry()));
     QVERIFY(evolution()->frameGeometry().topLeft() != room.topLeft());
     QCOMPARE(evolution()->windowTitle(), QStringLiteral("Evolution"));
-    QCOMPARE(evolution()->PageControl->count(), 3);
+    QCOMPARE(evolution()->PageControl->count(), 4);
 
     define.delay = 5;
     m_form->BTrain->click();

@@ -1,0 +1,741 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "experimenttab.h"
+
+#include "armnames.h"
+#include "experimentcharts.h"
+#include "mannwhitney.h"
+#include "message.h"
+#include "numbertext.h"
+#include "quantiles.h"
+#include "runlength.h"
+#include "verdict.h"
+#include "wilsoninterval.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <set>
+#include <sstream>
+
+namespace {
+
+QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+// A path as a POSIX shell reads it: bare when it holds only safe characters, else in quotes.
+QString shellWord(const QString &word)
+{
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_./=:+-]+$"));
+    if (safe.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace
+
+ExperimentTab::ExperimentTab(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TSExperiment"));
+    chooseSaveFile = [](QWidget *owner, const QString &caption, const QString &suggested,
+                        const QString &filter) {
+        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+    };
+    chooseOpenFile = [](QWidget *owner, const QString &caption, const QString &suggested,
+                        const QString &filter) {
+        return QFileDialog::getOpenFileName(owner, caption, suggested, filter);
+    };
+
+    TArms = new QTableWidget(0, 2, this);
+    TArms->setObjectName(QStringLiteral("TArms"));
+    TArms->setHorizontalHeaderLabels({QStringLiteral("Arm"), QStringLiteral("Settings")});
+    TArms->horizontalHeader()->setStretchLastSection(true);
+    TArms->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    TArms->setColumnWidth(0, 200);
+    TArms->verticalHeader()->setVisible(false);
+    TArms->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TArms->setSelectionMode(QAbstractItemView::SingleSelection);
+    TArms->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+    TArms->setMinimumHeight(90);
+
+    BAddArm = makeButton(QStringLiteral("Add current settings"), "BAddArm", this);
+    BAddArm->setToolTip(QStringLiteral("A new arm with the main window's settings"));
+    BRemoveArm = makeButton(QStringLiteral("Remove arm"), "BRemoveArm", this);
+    SERuns = new QSpinBox(this);
+    SERuns->setObjectName(QStringLiteral("SERuns"));
+    SERuns->setRange(1, 100000);
+    SERuns->setValue(30);
+    ESeed = new QLineEdit(QStringLiteral("1"), this);
+    ESeed->setObjectName(QStringLiteral("ESeed"));
+    ESeed->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), ESeed));
+    BOpenExperiment = makeButton(QStringLiteral("Open…"), "BOpenExperiment", this);
+    BSaveExperiment = makeButton(QStringLiteral("Save…"), "BSaveExperiment", this);
+
+    ECommand = new QLineEdit(this);
+    ECommand->setObjectName(QStringLiteral("ECommand"));
+    ECommand->setReadOnly(true);
+    BCopyCommand = makeButton(QStringLiteral("Copy"), "BCopyCommand", this);
+
+    auto *side = new QGridLayout;
+    side->addWidget(BAddArm, 0, 0, 1, 2);
+    side->addWidget(BRemoveArm, 1, 0, 1, 2);
+    side->addWidget(new QLabel(QStringLiteral("Runs per arm"), this), 2, 0);
+    side->addWidget(SERuns, 2, 1);
+    side->addWidget(new QLabel(QStringLiteral("First seed"), this), 3, 0);
+    side->addWidget(ESeed, 3, 1);
+    side->addWidget(BOpenExperiment, 4, 0);
+    side->addWidget(BSaveExperiment, 4, 1);
+    side->setRowStretch(5, 1);
+    auto *plan = new QHBoxLayout;
+    plan->addWidget(TArms, 1);
+    plan->addLayout(side);
+    auto *command = new QHBoxLayout;
+    command->addWidget(new QLabel(QStringLiteral("Command"), this));
+    command->addWidget(ECommand, 1);
+    command->addWidget(BCopyCommand);
+
+    BRun = makeButton(QStringLiteral("Run"), "BRun", this);
+    BCancel = makeButton(QStringLiteral("Cancel"), "BCancel", this);
+    BCancel->setEnabled(false);
+    PBProgress = new QProgressBar(this);
+    PBProgress->setObjectName(QStringLiteral("PBProgress"));
+    PBProgress->setRange(0, 1);
+    PBProgress->setValue(0);
+    PBProgress->setFormat(QStringLiteral("%v of %m runs"));
+    LTimeLeft = new QLabel(this);
+    LTimeLeft->setObjectName(QStringLiteral("LTimeLeft"));
+    LTimeLeft->setMinimumWidth(140);
+    auto *running = new QHBoxLayout;
+    running->addWidget(BRun);
+    running->addWidget(BCancel);
+    running->addWidget(PBProgress, 1);
+    running->addWidget(LTimeLeft);
+    LStatus = new QLabel(this);
+    LStatus->setObjectName(QStringLiteral("LStatus"));
+    LStatus->setWordWrap(true);
+    LStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LStatus->setStyleSheet(QStringLiteral("color: #a00000"));
+    LStatus->hide();
+
+    TResults = new QTableWidget(0, 11, this);
+    TResults->setObjectName(QStringLiteral("TResults"));
+    TResults->setHorizontalHeaderLabels(
+        {QStringLiteral("Arm"), QStringLiteral("Runs"), QStringLiteral("Successes (95% CI)"),
+         QStringLiteral("Mean"), QStringLiteral("Median"), QStringLiteral("Best"),
+         QStringLiteral("Worst"), QStringLiteral("Generations to optimum"),
+         QStringLiteral("Expected running time"), QStringLiteral("p (Mann-Whitney)"),
+         QStringLiteral("A12")});
+    TResults->horizontalHeaderItem(7)->setToolTip(
+        QStringLiteral("Mean generations of the runs that reached the optimum"));
+    TResults->horizontalHeaderItem(8)->setToolTip(
+        QStringLiteral("Generations of all runs per run that reached the optimum"));
+    TResults->horizontalHeaderItem(9)->setToolTip(
+        QStringLiteral("Two-sided p-value of the final best against the first arm"));
+    TResults->horizontalHeaderItem(10)->setToolTip(
+        QStringLiteral("Vargha and Delaney's A12: the chance that a run of this arm ends lower "
+                       "than one of the first arm, ties counting half"));
+    TResults->verticalHeader()->setVisible(false);
+    TResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    LVerdict = new QLabel(this);
+    LVerdict->setObjectName(QStringLiteral("LVerdict"));
+    LVerdict->setWordWrap(true);
+    LVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LVerdict->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    PCharts = new QTabWidget(this);
+    PCharts->setObjectName(QStringLiteral("PCharts"));
+    auto makeChart = [this](const char *name, const QString &tab) {
+        auto *chart = new QChart;
+        chart->setAnimationOptions(QChart::NoAnimation);
+        chart->setMargins(QMargins(4, 4, 4, 4));
+        auto *view = new QChartView(chart, PCharts);
+        view->setObjectName(QLatin1String(name));
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(260, 200);
+        PCharts->addTab(view, tab);
+        return view;
+    };
+    CFinalBest = makeChart("CFinalBest", QStringLiteral("Final best"));
+    CRunLengths = makeChart("CRunLengths", QStringLiteral("Run lengths"));
+    CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
+
+    BSaveRuns = makeButton(QStringLiteral("Save runs as CSV…"), "BSaveRuns", this);
+    BSaveChart = makeButton(QStringLiteral("Save chart as PNG…"), "BSaveChart", this);
+    PCharts->setCornerWidget(BSaveChart, Qt::TopRightCorner);
+    running->addWidget(BSaveRuns);
+
+    auto *numbers = new QWidget(this);
+    auto *numbersLayout = new QVBoxLayout(numbers);
+    numbersLayout->setContentsMargins(0, 0, 0, 0);
+    numbersLayout->addWidget(TResults, 1);
+    numbersLayout->addWidget(LVerdict);
+    auto *results = new QSplitter(Qt::Horizontal, this);
+    results->setObjectName(QStringLiteral("SResults"));
+    results->addWidget(numbers);
+    results->addWidget(PCharts);
+    results->setStretchFactor(0, 1);
+    results->setStretchFactor(1, 1);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->addLayout(plan);
+    m_layout->addLayout(command);
+    m_layout->addLayout(running);
+    m_layout->addWidget(LStatus);
+    m_layout->addWidget(results, 1);
+
+    m_runner = new ExperimentRunner(this);
+    m_resultTimer = new QTimer(this);
+    // Four refreshes a second follow the runs closely enough and leave the cores to them.
+    m_resultTimer->setInterval(250);
+    connect(m_resultTimer, &QTimer::timeout, this, [this] {
+        if (m_resultsStale)
+            updateResults();
+        updateProgress();
+    });
+    connect(m_runner, &ExperimentRunner::runFinished, this, &ExperimentTab::runArrived);
+    connect(m_runner, &ExperimentRunner::childFailed, this, &ExperimentTab::addStatus);
+    connect(m_runner, &ExperimentRunner::finished, this, &ExperimentTab::runsEnded);
+    connect(BRun, &QPushButton::clicked, this, &ExperimentTab::BRunClick);
+    connect(PCharts, &QTabWidget::currentChanged, this, &ExperimentTab::drawShownChart);
+    connect(BCancel, &QPushButton::clicked, this, &ExperimentTab::BCancelClick);
+    connect(BSaveRuns, &QPushButton::clicked, this, &ExperimentTab::BSaveRunsClick);
+    connect(BSaveChart, &QPushButton::clicked, this, &ExperimentTab::BSaveChartClick);
+
+    connect(BAddArm, &QPushButton::clicked, this, &ExperimentTab::BAddArmClick);
+    connect(BRemoveArm, &QPushButton::clicked, this, &ExperimentTab::BRemoveArmClick);
+    connect(BCopyCommand, &QPushButton::clicked, this, &ExperimentTab::BCopyCommandClick);
+    connect(BSaveExperiment, &QPushButton::clicked, this, &ExperimentTab::BSaveExperimentClick);
+    connect(BOpenExperiment, &QPushButton::clicked, this, &ExperimentTab::BOpenExperimentClick);
+    connect(TArms, &QTableWidget::itemChanged, this, &ExperimentTab::armEdited);
+    connect(TArms, &QTableWidget::itemSelectionChanged, this,
+            [this] { BRemoveArm->setEnabled(!TArms->selectedItems().isEmpty()); });
+    connect(SERuns, &QSpinBox::valueChanged, this, &ExperimentTab::updateCommand);
+    connect(ESeed, &QLineEdit::textChanged, this, &ExperimentTab::updateCommand);
+    fillArms();
+}
+
+ExperimentTab::~ExperimentTab() = default;
+
+QString ExperimentTab::madeName(std::size_t arm) const
+{
+    if (arm > 0)
+        return QString::fromStdString(
+            experiment::difference_name(m_arms[arm].settings, m_arms[0].settings));
+    std::vector<experiment::Settings> others;
+    for (std::size_t i = 1; i < m_arms.size(); ++i)
+        others.push_back(m_arms[i].settings);
+    return QString::fromStdString(experiment::first_arm_name(m_arms[0].settings, others));
+}
+
+void ExperimentTab::fillArms()
+{
+    m_filling = true;
+    const int selected = TArms->currentRow();
+    TArms->setRowCount(static_cast<int>(m_arms.size()));
+    for (std::size_t i = 0; i < m_arms.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const QString name = m_arms[i].name.isEmpty() ? madeName(i) : m_arms[i].name;
+        const QString changes = i == 0 ? QStringLiteral("the base of the experiment")
+                                       : QString::fromStdString(experiment::difference_name(
+                                           m_arms[i].settings, m_arms[0].settings));
+        // Items are kept and only their texts change: this also runs from inside an item's
+        // itemChanged, whose item must outlive the signal.
+        if (!TArms->item(row, 0)) {
+            auto *nameItem = new QTableWidgetItem;
+            nameItem->setToolTip(
+                QStringLiteral("Double-click to rename; empty goes back to the made name"));
+            TArms->setItem(row, 0, nameItem);
+            auto *changesItem = new QTableWidgetItem;
+            changesItem->setFlags(changesItem->flags() & ~Qt::ItemIsEditable);
+            TArms->setItem(row, 1, changesItem);
+        }
+        TArms->item(row, 0)->setText(name);
+        TArms->item(row, 1)->setText(changes);
+    }
+    if (selected >= 0 && selected < TArms->rowCount())
+        TArms->selectRow(selected);
+    BRemoveArm->setEnabled(!TArms->selectedItems().isEmpty());
+    m_filling = false;
+    updateCommand();
+}
+
+void ExperimentTab::armEdited(QTableWidgetItem *item)
+{
+    if (m_filling || item->column() != 0)
+        return;
+    const auto arm = static_cast<std::size_t>(item->row());
+    if (arm >= m_arms.size())
+        return;
+    const QString typed = item->text().trimmed();
+    m_arms[arm].name = typed == madeName(arm) ? QString() : typed;
+    fillArms();
+}
+
+void ExperimentTab::BAddArmClick()
+{
+    m_arms.push_back({experiment::settings_from_define(), QString()});
+    fillArms();
+}
+
+void ExperimentTab::BRemoveArmClick()
+{
+    const int row = TArms->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_arms.size()))
+        return;
+    m_arms.erase(m_arms.begin() + row);
+    fillArms();
+}
+
+std::vector<experiment::Arm> ExperimentTab::arms() const
+{
+    std::vector<experiment::Arm> result;
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < m_arms.size(); ++i) {
+        const QString shown = m_arms[i].name.isEmpty() ? madeName(i) : m_arms[i].name;
+        std::string name = shown.toStdString();
+        for (int copy = 2; taken.count(name) != 0; ++copy)
+            name = shown.toStdString() + " (" + std::to_string(copy) + ")";
+        taken.insert(name);
+        result.push_back({name, m_arms[i].settings});
+    }
+    return result;
+}
+
+int ExperimentTab::runs() const
+{
+    return SERuns->value();
+}
+
+std::optional<std::uint64_t> ExperimentTab::seed() const
+{
+    const std::string text = ESeed->text().toStdString();
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()
+        || value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
+    return value;
+}
+
+std::string ExperimentTab::experimentText() const
+{
+    const std::vector<experiment::Arm> all = arms();
+    if (all.empty())
+        return {};
+    std::ostringstream out;
+    experiment::write_experiment(out, m_title, runs(), seed(), all);
+    return out.str();
+}
+
+QString ExperimentTab::commandLine() const
+{
+    const QString file = m_path.isEmpty() ? QStringLiteral("experiment.toml") : m_path;
+    return QStringLiteral("varnelo-run --experiment %1 --jobs %2 --results results.jsonl")
+        .arg(shellWord(QDir::toNativeSeparators(file)))
+        .arg(QThread::idealThreadCount());
+}
+
+void ExperimentTab::updateCommand()
+{
+    ECommand->setText(commandLine());
+    ECommand->setCursorPosition(0);
+    ECommand->setToolTip(m_path.isEmpty()
+                             ? QStringLiteral("Save the experiment first, then run this command")
+                             : QStringLiteral("Runs the experiment as saved"));
+}
+
+void ExperimentTab::BCopyCommandClick()
+{
+    QApplication::clipboard()->setText(ECommand->text());
+}
+
+bool ExperimentTab::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    file.cancelWriting();
+    show_message(QStringLiteral("Cannot write %1: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+}
+
+bool ExperimentTab::saveExperiment(const QString &path)
+{
+    if (!writeFile(path, QByteArray::fromStdString(experimentText())))
+        return false;
+    m_path = path;
+    updateCommand();
+    return true;
+}
+
+bool ExperimentTab::openExperiment(const QString &path)
+{
+    experiment::ExperimentFile file;
+    std::vector<experiment::Arm> read;
+    auto error = experiment::read_experiment_file(path.toStdString(), file);
+    if (!error)
+        error = experiment::resolve_arms(file, {}, read);
+    if (error) {
+        show_message(QString::fromStdString(error->message()));
+        return false;
+    }
+    m_arms.clear();
+    for (const experiment::Arm &arm : read)
+        m_arms.push_back({arm.settings, QString::fromStdString(arm.name)});
+    m_title = file.title;
+    m_path = path;
+    SERuns->setValue(file.runs);
+    if (file.seed)
+        ESeed->setText(QString::number(*file.seed));
+    fillArms();
+    return true;
+}
+
+void ExperimentTab::BSaveExperimentClick()
+{
+    if (m_arms.empty()) {
+        show_message(QStringLiteral("Nothing to save: add an arm first (Add current settings)."));
+        return;
+    }
+    if (!seed()) {
+        show_message(
+            QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
+        return;
+    }
+    const QString suggested =
+        m_path.isEmpty() ? QDir::home().filePath(QStringLiteral("experiment.toml")) : m_path;
+    const QString path = chooseSaveFile(this, QStringLiteral("Save experiment"), suggested,
+                                        QStringLiteral("Experiment files (*.toml)"));
+    if (!path.isEmpty())
+        saveExperiment(path);
+}
+
+void ExperimentTab::BOpenExperimentClick()
+{
+    const QString suggested = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).path();
+    const QString path = chooseOpenFile(this, QStringLiteral("Open experiment"), suggested,
+                                        QStringLiteral("Experiment files (*.toml);;All files (*)"));
+    if (!path.isEmpty())
+        openExperiment(path);
+}
+
+// --- running ---
+
+void ExperimentTab::BRunClick()
+{
+    if (m_runner->isRunning())
+        return;
+    if (m_arms.empty()) {
+        show_message(QStringLiteral("Nothing to run: add an arm first (Add current settings)."));
+        return;
+    }
+    if (!seed()) {
+        show_message(
+            QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
+        return;
+    }
+    const std::vector<experiment::Arm> all = arms();
+    const int total = runs() * static_cast<int>(all.size());
+    QString error;
+    if (!m_runner->start(experimentText(), QThread::idealThreadCount(), total, &error)) {
+        show_message(error);
+        return;
+    }
+    m_resultArms.clear();
+    for (const experiment::Arm &arm : all)
+        m_resultArms.push_back(arm.name);
+    m_results.assign(all.size(), {});
+    LStatus->clear();
+    LStatus->hide();
+    PBProgress->setRange(0, total);
+    PBProgress->setValue(0);
+    LTimeLeft->setText(QStringLiteral("Starting…"));
+    BRun->setEnabled(false);
+    BCancel->setEnabled(true);
+    updateResults();
+    m_resultTimer->start();
+}
+
+void ExperimentTab::BCancelClick()
+{
+    m_runner->cancel();
+}
+
+void ExperimentTab::runArrived(const ExperimentRun &run)
+{
+    if (run.arm < 0 || run.arm >= static_cast<int>(m_results.size()))
+        return;
+    m_results[static_cast<std::size_t>(run.arm)].push_back(run);
+    m_resultsStale = true;
+}
+
+void ExperimentTab::runsEnded(bool cancelled)
+{
+    m_resultTimer->stop();
+    updateResults();
+    updateProgress();
+    const int done = m_runner->finishedRuns();
+    if (cancelled)
+        LTimeLeft->setText(QStringLiteral("Cancelled"));
+    else if (done < m_runner->totalRuns())
+        LTimeLeft->setText(QStringLiteral("Stopped"));
+    else
+        LTimeLeft->setText(QStringLiteral("Done in %1 s")
+                               .arg(QString::number(m_runner->elapsedMs() / 1000.0, 'f', 1)));
+    BRun->setEnabled(true);
+    BCancel->setEnabled(false);
+}
+
+void ExperimentTab::updateProgress()
+{
+    const int done = m_runner->finishedRuns();
+    const int total = m_runner->totalRuns();
+    PBProgress->setValue(done);
+    if (!m_runner->isRunning())
+        return;
+    if (done == 0) {
+        LTimeLeft->setText(QStringLiteral("Time left: -"));
+        return;
+    }
+    // The runs so far give the pace; the children run side by side, so the pace is the whole's.
+    const double left = m_runner->elapsedMs() / 1000.0 * (total - done) / done;
+    const int seconds = static_cast<int>(left + 0.5);
+    LTimeLeft->setText(seconds >= 60 ? QStringLiteral("Time left: %1 min %2 s")
+                                           .arg(seconds / 60)
+                                           .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                                     : QStringLiteral("Time left: %1 s").arg(seconds));
+}
+
+void ExperimentTab::addStatus(const QString &line)
+{
+    LStatus->setText(LStatus->text().isEmpty() ? line : LStatus->text() + QLatin1Char('\n') + line);
+    LStatus->show();
+}
+
+namespace {
+
+QString number(double value)
+{
+    return QString::fromStdString(numtext::general_text(value, 4));
+}
+
+} // namespace
+
+void ExperimentTab::updateResults()
+{
+    m_resultsStale = false;
+    TResults->setRowCount(static_cast<int>(m_results.size()));
+    std::vector<std::vector<stats::RunOutcome>> outcomes(m_results.size());
+    for (std::size_t a = 0; a < m_results.size(); ++a)
+        for (const ExperimentRun &run : m_results[a])
+            outcomes[a].push_back(run.outcome);
+    const std::vector<double> baseline =
+        outcomes.empty() ? std::vector<double>() : stats::final_values(outcomes[0]);
+
+    QStringList verdicts;
+    for (std::size_t a = 0; a < m_results.size(); ++a) {
+        const auto &runs = outcomes[a];
+        const std::vector<double> finals = stats::final_values(runs);
+        const std::size_t successes = stats::success_count(runs);
+        QStringList cells(11);
+        cells[0] = QString::fromStdString(m_resultArms[a]);
+        cells[1] = QString::number(runs.size());
+        if (const auto interval = stats::wilson_interval(successes, runs.size()))
+            cells[2] = QStringLiteral("%1 (%2–%3%)")
+                           .arg(successes)
+                           .arg(QString::number(interval->lower * 100, 'f', 0))
+                           .arg(QString::number(interval->upper * 100, 'f', 0));
+        if (const auto summary = stats::summarize(finals)) {
+            cells[3] = number(summary->mean);
+            cells[4] = number(summary->median);
+            cells[5] = number(summary->minimum);
+            cells[6] = number(summary->maximum);
+        }
+        if (successes > 0) {
+            double sum = 0;
+            for (const stats::RunOutcome &run : runs)
+                if (run.optimum_generation)
+                    sum += *run.optimum_generation;
+            cells[7] = QString::number(sum / static_cast<double>(successes), 'f', 1);
+        }
+        if (const auto ert = stats::expected_running_time(runs))
+            cells[8] = QString::number(*ert, 'f', 1);
+        else if (!runs.empty())
+            cells[8] = QStringLiteral("∞");
+        if (a > 0) {
+            if (const auto test = stats::mann_whitney_u(finals, baseline))
+                cells[9] = QString::fromStdString(stats::p_value_text(test->p_value));
+            // Lower is better: the chance that this arm's run ends below the first arm's.
+            if (const auto a12 = stats::vargha_delaney_a12(baseline, finals))
+                cells[10] = QString::number(*a12, 'f', 2);
+            if (!outcomes[0].empty() || !runs.empty())
+                verdicts << QString::fromStdString(stats::verdict_sentence(
+                    stats::compare_arms(m_resultArms[a], runs, m_resultArms[0], outcomes[0])));
+        }
+        for (int column = 0; column < 11; ++column) {
+            QTableWidgetItem *item = TResults->item(static_cast<int>(a), column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (column > 0)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                TResults->setItem(static_cast<int>(a), column, item);
+            }
+            if (item->text() != cells[column])
+                item->setText(cells[column]);
+        }
+    }
+    LVerdict->setText(verdicts.join(QLatin1Char('\n')));
+
+    m_chartsDrawn.fill(false);
+    drawShownChart();
+}
+
+void ExperimentTab::drawShownChart()
+{
+    // Only the chart in view is drawn; another is drawn when its page is shown.
+    const int page = PCharts->currentIndex();
+    if (page < 0 || page >= static_cast<int>(m_chartsDrawn.size())
+        || m_chartsDrawn[static_cast<std::size_t>(page)])
+        return;
+    m_chartsDrawn[static_cast<std::size_t>(page)] = true;
+    std::vector<ChartArm> chartArms;
+    for (std::size_t a = 0; a < m_results.size(); ++a)
+        chartArms.push_back({QString::fromStdString(m_resultArms[a]), &m_results[a]});
+    QWidget *shown = PCharts->currentWidget();
+    if (shown == CFinalBest)
+        drawFinalBest(CFinalBest->chart(), chartArms);
+    else if (shown == CRunLengths)
+        drawRunLengths(CRunLengths->chart(), chartArms);
+    else if (shown == CBestSoFar)
+        drawBestSoFar(CBestSoFar->chart(), chartArms);
+}
+
+// --- export ---
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The shortest text that reads back as `value`, as the runner's JSON has it.
+QString exact(double value)
+{
+    std::array<char, 32> text;
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return QString::fromLatin1(text.data(), end - text.data());
+}
+
+QString suggested(const QString &experimentPath, const QString &suffix)
+{
+    if (experimentPath.isEmpty())
+        return QDir::home().filePath(QStringLiteral("experiment") + suffix);
+    const QFileInfo info(experimentPath);
+    return info.dir().filePath(info.completeBaseName() + suffix);
+}
+
+} // namespace
+
+QByteArray ExperimentTab::runsCsv() const
+{
+    QString text =
+        QStringLiteral("arm,arm_index,run,seed,final_best,generations,optimum_generation\n");
+    for (std::size_t a = 0; a < m_results.size(); ++a) {
+        std::vector<const ExperimentRun *> sorted;
+        for (const ExperimentRun &run : m_results[a])
+            sorted.push_back(&run);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const ExperimentRun *x, const ExperimentRun *y) { return x->run < y->run; });
+        for (const ExperimentRun *run : sorted)
+            text += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
+                        .arg(csvField(QString::fromStdString(m_resultArms[a])))
+                        .arg(a)
+                        .arg(run->run)
+                        .arg(run->seed)
+                        .arg(exact(run->outcome.final_best))
+                        .arg(run->outcome.generations)
+                        .arg(run->outcome.optimum_generation
+                                 ? QString::number(*run->outcome.optimum_generation)
+                                 : QString());
+    }
+    return text.toUtf8();
+}
+
+void ExperimentTab::BSaveRunsClick()
+{
+    std::size_t count = 0;
+    for (const auto &arm : m_results)
+        count += arm.size();
+    if (count == 0) {
+        show_message(QStringLiteral("Nothing to save: no run of the experiment has finished yet."));
+        return;
+    }
+    const QString path = chooseSaveFile(this, QStringLiteral("Save runs as CSV"),
+                                        suggested(m_path, QStringLiteral("-runs.csv")),
+                                        QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        writeFile(path, runsCsv());
+}
+
+void ExperimentTab::BSaveChartClick()
+{
+    auto *view = qobject_cast<QChartView *>(PCharts->currentWidget());
+    if (!view)
+        return;
+    const QString name = PCharts->tabText(PCharts->currentIndex())
+                             .toLower()
+                             .replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString path =
+        chooseSaveFile(this, QStringLiteral("Save chart as PNG"),
+                       suggested(m_path, QLatin1Char('-') + name + QStringLiteral(".png")),
+                       QStringLiteral("PNG images (*.png)"));
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    view->grab().save(&buffer, "PNG");
+    writeFile(path, png);
+}

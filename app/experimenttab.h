@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Evolution window's Experiment tab: several arms, each a full set of settings, run many
+// times with the same seeds, so that a class can see whether a change helps or only seemed to.
+//  - "Add current settings" appends an arm made from the main window's settings (`define`). The
+//    first arm is named by its own values of what the others change ("Binary encoding"), or
+//    "Base"; every other arm by how it differs from the first ("Gray encoding"). A name edited in
+//    the list stays as typed; an emptied one goes back to the made name.
+//  - Runs per arm and the first seed; the exact varnelo-run command line of the experiment, to
+//    repeat it from a terminal, a script or a cluster; experiment files saved and opened. A file
+//    that cannot be read is said in one message (file, line, key) and changes nothing.
+//  - Run sends the runs to child processes of varnelo-run (experimentrunner.h), as many as the
+//    machine has cores; a progress bar with the time left; Cancel stops them all at once. A child
+//    that fails is said in one line under the progress bar; the results so far stay.
+//  - As runs finish, a table per arm (runs, successes with a 95% Wilson interval, mean, median,
+//    best and worst final best, mean generations to the optimum, expected running time, and
+//    against the first arm the Mann-Whitney p-value and Vargha and Delaney's A12) and one plain
+//    sentence per arm against the first; the charts of experimentcharts.h beside them.
+//  - Export on request: every run as CSV, the chart shown as PNG, the experiment file (Save).
+// The tab only reads `define`, never writes it.
+
+#include "experimentfile.h"
+#include "experimentrunner.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTimer;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTableWidgetItem;
+class QTabWidget;
+class QVBoxLayout;
+QT_END_NAMESPACE
+
+class ExperimentTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ExperimentTab(QWidget *parent = nullptr);
+    ~ExperimentTab() override;
+
+    // --- handlers ---
+    void BAddArmClick();
+    void BRemoveArmClick();
+    void BCopyCommandClick();
+    void BSaveExperimentClick();
+    void BOpenExperimentClick();
+    void BRunClick();
+    void BCancelClick();
+    void BSaveRunsClick();
+    void BSaveChartClick();
+
+    // The arms as they would run: names as shown, made unique ("Gray encoding (2)").
+    std::vector<experiment::Arm> arms() const;
+    int runs() const;
+    // The first seed; nothing when the seed box holds no valid seed.
+    std::optional<std::uint64_t> seed() const;
+    // The experiment file's text for what the tab shows; empty without arms.
+    std::string experimentText() const;
+    // The command that repeats the experiment from `path` (the file last saved or opened, else
+    // "experiment.toml"), as shown in ECommand.
+    QString commandLine() const;
+
+    // Every finished run as a CSV row (arm, arm_index, run, seed, final_best, generations,
+    // optimum_generation), by arm and run; numbers read back exactly.
+    QByteArray runsCsv() const;
+
+    // Writes the experiment to `path`, whole or not at all; false (with a message) on failure.
+    bool saveExperiment(const QString &path);
+    // Reads the experiment at `path`; a bad file is said in a message and changes nothing.
+    bool openExperiment(const QString &path);
+
+    // Ask for a file: (parent, caption, suggested path, filter); an empty answer cancels.
+    // QFileDialog's unless replaced (tests).
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
+        chooseSaveFile;
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
+        chooseOpenFile;
+
+    ExperimentRunner *runner() const { return m_runner; }
+    // The arms' names and every finished run of the experiment last started, per arm, in the
+    // order they arrived.
+    const std::vector<std::string> &resultArms() const { return m_resultArms; }
+    const std::vector<std::vector<ExperimentRun>> &results() const { return m_results; }
+    // Brings the table, the verdict and the chart in view up to date now (a timer does it while
+    // runs arrive; a chart brought into view is drawn then).
+    void updateResults();
+
+    // --- controls; each one's objectName is its member name ---
+    QTableWidget *TArms; // column 0 the name (editable), column 1 what the arm changes
+    QPushButton *BAddArm;
+    QPushButton *BRemoveArm;
+    QSpinBox *SERuns;
+    QLineEdit *ESeed;
+    QLineEdit *ECommand;
+    QPushButton *BCopyCommand;
+    QPushButton *BOpenExperiment;
+    QPushButton *BSaveExperiment;
+    QPushButton *BRun;
+    QPushButton *BCancel;
+    QProgressBar *PBProgress;
+    QLabel *LTimeLeft;
+    QLabel *LStatus; // what went wrong with the children, one line each
+    QTableWidget *TResults;
+    QLabel *LVerdict;
+    QTabWidget *PCharts;
+    QChartView *CFinalBest;
+    QChartView *CRunLengths;
+    QChartView *CBestSoFar;
+    QPushButton *BSaveRuns;
+    QPushButton *BSaveChart; // the chart shown
+
+private:
+    struct ArmEntry
+    {
+        experiment::Settings settings;
+        QString name; // as typed; empty: the made name
+    };
+
+    QString madeName(std::size_t arm) const;
+    void fillArms();
+    void armEdited(QTableWidgetItem *item);
+    void updateCommand();
+    void runArrived(const ExperimentRun &run);
+    void runsEnded(bool cancelled);
+    void updateProgress();
+    void drawShownChart();
+    void addStatus(const QString &line);
+    // Writes `path` whole or not at all; a message tells of a failure.
+    bool writeFile(const QString &path, const QByteArray &bytes);
+
+    QVBoxLayout *m_layout;
+    std::vector<ArmEntry> m_arms;
+    std::string m_title; // from an opened file
+    QString m_path; // the file last saved or opened
+    bool m_filling = false;
+
+    ExperimentRunner *m_runner;
+    QTimer *m_resultTimer; // brings the results up to date while runs arrive
+    bool m_resultsStale = false;
+    std::array<bool, 3> m_chartsDrawn {}; // per page of PCharts, up to date with the results
+    std::vector<std::string> m_resultArms;
+    std::vector<std::vector<ExperimentRun>> m_results;
+};

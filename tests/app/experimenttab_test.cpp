@@ -1,0 +1,582 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Experiment tab: arms from the window's settings and their names, experiment files saved
+// and opened, the command line; runs in child processes of varnelo-run (the one built beside
+// this test, or a fake script that dies), results and verdicts as they arrive, Cancel.
+
+#include "apptesting.h"
+#include "evolution.h"
+#include "experimentcharts.h"
+#include "experimenttab.h"
+#include "label.h"
+#include "qtmainthreadhost.h"
+#include "settings.h"
+#include "thread.h"
+
+#include <QAreaSeries>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+
+using apptesting::MessageCatcher;
+
+namespace {
+
+// The main window's controls write `define`; here the settings are put there directly.
+void windowHolds(const experiment::Settings &settings)
+{
+    experiment::apply_to_define(settings);
+}
+
+QStringList armNames(const ExperimentTab &tab)
+{
+    QStringList names;
+    for (int row = 0; row < tab.TArms->rowCount(); ++row)
+        names << tab.TArms->item(row, 0)->text();
+    return names;
+}
+
+void rename(ExperimentTab &tab, int row, const QString &name)
+{
+    tab.TArms->item(row, 0)->setText(name);
+}
+
+// A small, quick problem: the sphere with few genes and a small population.
+experiment::Settings quick(int encoding, int generations)
+{
+    experiment::Settings s;
+    s.function = 1;
+    s.genes = 3;
+    s.population = 10;
+    s.encoding = encoding;
+    s.last_generation = generations;
+    return s;
+}
+
+// Two arms of the quick problem: binary and Gray.
+void addQuickArms(ExperimentTab &tab, int generations)
+{
+    windowHolds(quick(0, generations));
+    tab.BAddArm->click();
+    windowHolds(quick(1, generations));
+    tab.BAddArm->click();
+    windowHolds({});
+}
+
+QString fakeRunner(const QTemporaryDir &folder, const QByteArray &body)
+{
+    const QString path = folder.filePath(QStringLiteral("fake-runner"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+ExperimentRun madeRun(double finalBest, int generations, std::optional<int> optimum = {})
+{
+    ExperimentRun run;
+    run.outcome.final_best = finalBest;
+    run.outcome.generations = generations;
+    run.outcome.optimum_generation = optimum;
+    run.bestSoFar.assign(static_cast<std::size_t>(generations), finalBest);
+    return run;
+}
+
+template<class Series> QList<Series *> seriesOf(QChart *chart)
+{
+    QList<Series *> found;
+    for (QAbstractSeries *series : chart->series())
+        if (auto *wanted = qobject_cast<Series *>(series))
+            found << wanted;
+    return found;
+}
+
+} // namespace
+
+class ExperimentTabTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        apptesting::resetDefine();
+        windowHolds({});
+    }
+    void cleanup() { windowHolds({}); }
+
+    void armsFromTheWindowsSettings();
+    void namesFollowTheFirstArm();
+    void savedFileOpensAsTheSameExperiment();
+    void badFileChangesNothing_data();
+    void badFileChangesNothing();
+    void resultsArriveAsRunsFinish();
+    void cancelStopsEveryChild();
+    void deadChildIsOneLineAndResultsStay();
+    void finalBestAxis_data();
+    void finalBestAxis();
+    void runLengthsStepAndStayBelowOne();
+    void bestSoFarIsTheMedianInItsBand();
+    void exportWritesRunsAndCharts();
+    void mainWindowRunGoesOnBeside();
+};
+
+// Each arm is what the main window held when it was added; the tab never writes `define`.
+void ExperimentTabTest::armsFromTheWindowsSettings()
+{
+    ExperimentTab tab;
+    experiment::Settings binary;
+    experiment::Settings gray;
+    gray.encoding = 1;
+    windowHolds(binary);
+    tab.BAddArm->click();
+    windowHolds(gray);
+    tab.BAddArm->click();
+    QCOMPARE(define.encode.load(), 1); // untouched by the tab
+    const auto arms = tab.arms();
+    QCOMPARE(arms.size(), std::size_t(2));
+    QVERIFY(arms[0].settings == binary);
+    QVERIFY(arms[1].settings == gray);
+    QCOMPARE(armNames(tab), QStringList({"Binary encoding", "Gray encoding"}));
+    QCOMPARE(tab.TArms->item(1, 1)->text(), QStringLiteral("Gray encoding"));
+
+    // Removing the selected arm; with nothing selected, Remove is off.
+    tab.TArms->selectRow(0);
+    QVERIFY(tab.BRemoveArm->isEnabled());
+    tab.BRemoveArm->click();
+    QCOMPARE(armNames(tab), QStringList({"Base"}));
+    QVERIFY(tab.arms()[0].settings == gray);
+}
+
+// Names are made from the differences to the first arm until the user types one; an emptied
+// name goes back to the made one; two arms with one name are told apart in the file.
+void ExperimentTabTest::namesFollowTheFirstArm()
+{
+    ExperimentTab tab;
+    experiment::Settings s;
+    windowHolds(s);
+    tab.BAddArm->click();
+    QCOMPARE(armNames(tab), QStringList({"Base"}));
+    s.mutation_rate = 0.0f;
+    windowHolds(s);
+    tab.BAddArm->click();
+    s.encoding = 1;
+    windowHolds(s);
+    tab.BAddArm->click();
+    QCOMPARE(armNames(tab),
+             QStringList({"Binary encoding, Mutation rate 0.01", "Mutation rate 0",
+                          "Gray encoding, Mutation rate 0"}));
+
+    // Typed into the list's own editor, as a user renames.
+    tab.show();
+    tab.TArms->editItem(tab.TArms->item(1, 0));
+    auto *editor = tab.TArms->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Still"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(armNames(tab)[1], QStringLiteral("Still")); // the delegate commits queued
+    // Removing the first arm renames the others against the new first, but not a typed name.
+    tab.TArms->selectRow(0);
+    tab.BRemoveArm->click();
+    QCOMPARE(armNames(tab), QStringList({"Still", "Gray encoding"}));
+    rename(tab, 0, QString());
+    QCOMPARE(armNames(tab), QStringList({"Binary encoding", "Gray encoding"}));
+
+    rename(tab, 1, QStringLiteral("Binary encoding"));
+    const auto arms = tab.arms();
+    QCOMPARE(arms[0].name, std::string("Binary encoding"));
+    QCOMPARE(arms[1].name, std::string("Binary encoding (2)"));
+}
+
+// A saved experiment opens as the same arms, runs and seed; the command line names the file and
+// is what Copy puts on the clipboard.
+void ExperimentTabTest::savedFileOpensAsTheSameExperiment()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gray study.toml"));
+    ExperimentTab tab;
+    tab.BAddArm->click();
+    experiment::Settings gray;
+    gray.encoding = 1;
+    gray.population = 20;
+    windowHolds(gray);
+    tab.BAddArm->click();
+    rename(tab, 1, QStringLiteral("Gray \"small\""));
+    tab.SERuns->setValue(12);
+    apptesting::typeInto(tab.ESeed, QStringLiteral("9223372036854775807"));
+    tab.chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return path;
+    };
+    tab.BSaveExperiment->click();
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(tab.ECommand->text(),
+             QStringLiteral("varnelo-run --experiment '%1' --jobs %2 --results results.jsonl")
+                 .arg(path)
+                 .arg(QThread::idealThreadCount()));
+    tab.BCopyCommand->click();
+    QCOMPARE(QApplication::clipboard()->text(), tab.ECommand->text());
+
+    ExperimentTab opened;
+    opened.chooseOpenFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return path;
+    };
+    opened.BOpenExperiment->click();
+    QVERIFY(opened.arms() == tab.arms());
+    QCOMPARE(opened.SERuns->value(), 12);
+    QCOMPARE(opened.seed(), std::optional<std::uint64_t>(9223372036854775807u));
+    QCOMPARE(opened.ECommand->text(), tab.ECommand->text());
+}
+
+void ExperimentTabTest::badFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message"); // after "<file>:"
+    QTest::newRow("syntax") << QByteArray("runs = \n") << QStringLiteral("1: ");
+    QTest::newRow("arm's setting out of range")
+        << QByteArray("runs = 5\n\n[[arm]]\nname = \"a\"\npopulation = 0\n")
+        << QStringLiteral("5: population: ");
+    QTest::newRow("unknown key") << QByteArray("runs = 5\nmutation_rate = 0\n")
+                                 << QStringLiteral("2: mutation_rate: unknown key");
+}
+
+// One message with the file, the line and the key; the arms, runs and seed stay as they were.
+void ExperimentTabTest::badFileChangesNothing()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bad.toml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    ExperimentTab tab;
+    tab.BAddArm->click();
+    tab.SERuns->setValue(7);
+    const auto before = tab.arms();
+    const QString command = tab.ECommand->text();
+    MessageCatcher catcher;
+    QVERIFY(!tab.openExperiment(path));
+    QCOMPARE(catcher.texts().size(), 1);
+    QVERIFY2(catcher.texts()[0].startsWith(path + QLatin1Char(':') + message),
+             qPrintable(catcher.texts()[0]));
+    QVERIFY(tab.arms() == before);
+    QCOMPARE(tab.SERuns->value(), 7);
+    QCOMPARE(tab.ECommand->text(), command);
+}
+
+// Every run of the experiment arrives, with the seeds of the experiment, and the table and the
+// verdict agree with them; the main window's settings are untouched.
+void ExperimentTabTest::resultsArriveAsRunsFinish()
+{
+    ExperimentTab tab;
+    tab.runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
+    addQuickArms(tab, 30);
+    tab.SERuns->setValue(6);
+    apptesting::typeInto(tab.ESeed, QStringLiteral("40"));
+    tab.BRun->click();
+    QVERIFY(!tab.BRun->isEnabled());
+    QVERIFY(tab.BCancel->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 30000);
+    QCOMPARE(define.encode.load(), 0);
+    QCOMPARE(define.codon_no.load(), experiment::Settings {}.genes);
+
+    QCOMPARE(tab.results().size(), std::size_t(2));
+    for (const auto &arm : tab.results()) {
+        QCOMPARE(arm.size(), std::size_t(6));
+        std::vector<std::uint64_t> seeds;
+        for (const ExperimentRun &run : arm) {
+            seeds.push_back(run.seed);
+            QCOMPARE(run.seed, 40u + std::uint64_t(run.run));
+            QVERIFY(!run.bestSoFar.empty());
+            QCOMPARE(run.bestSoFar.back(), run.outcome.final_best);
+        }
+        std::sort(seeds.begin(), seeds.end());
+        QCOMPARE(seeds, std::vector<std::uint64_t>({40, 41, 42, 43, 44, 45}));
+    }
+    QCOMPARE(tab.PBProgress->value(), 12);
+    QCOMPARE(tab.PBProgress->maximum(), 12);
+    QVERIFY(tab.LStatus->text().isEmpty());
+    QCOMPARE(tab.TResults->rowCount(), 2);
+    QCOMPARE(tab.TResults->item(1, 0)->text(), QStringLiteral("Gray encoding"));
+    QCOMPARE(tab.TResults->item(1, 1)->text(), QStringLiteral("6"));
+    QVERIFY(tab.TResults->item(1, 9)->text().startsWith(QStringLiteral("p ")));
+    QVERIFY(tab.TResults->item(0, 9)->text().isEmpty()); // the first arm is the baseline
+    QVERIFY2(
+        tab.LVerdict->text().startsWith(QStringLiteral("Gray encoding reached the optimum in ")),
+        qPrintable(tab.LVerdict->text()));
+    QVERIFY(tab.LVerdict->text().contains(QStringLiteral(" runs, Binary encoding in ")));
+    // The chart in view is drawn; another one as soon as it is shown.
+    QCOMPARE(seriesOf<QBoxPlotSeries>(tab.CFinalBest->chart())[0]->count(), 2);
+    tab.PCharts->setCurrentWidget(tab.CBestSoFar);
+    QCOMPARE(seriesOf<QAreaSeries>(tab.CBestSoFar->chart()).size(), 2);
+    tab.PCharts->setCurrentWidget(tab.CRunLengths);
+    QCOMPARE(seriesOf<QLineSeries>(tab.CRunLengths->chart()).size(), 2);
+}
+
+// Cancel ends every child within a fraction of a second, keeps what arrived and allows a new Run.
+void ExperimentTabTest::cancelStopsEveryChild()
+{
+    ExperimentTab tab;
+    tab.runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
+    addQuickArms(tab, 10000);
+    // Far more runs than the test waits for.
+    tab.SERuns->setValue(2000);
+    tab.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(tab.runner()->finishedRuns() > 0, 20000);
+    QElapsedTimer clock;
+    clock.start();
+    tab.BCancel->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab.runner()->isRunning(), 5000);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(tab.BRun->isEnabled());
+    QVERIFY(!tab.BCancel->isEnabled());
+    QCOMPARE(tab.LTimeLeft->text(), QStringLiteral("Cancelled"));
+    QVERIFY(tab.LStatus->text().isEmpty()); // a cancelled child is no failure
+    std::size_t kept = 0;
+    for (const auto &arm : tab.results())
+        kept += arm.size();
+    QCOMPARE(int(kept), tab.runner()->finishedRuns());
+    QVERIFY(kept < 4000);
+}
+
+// A child that writes one result and dies is said in one line; its result and the other
+// children's stay; the window goes on.
+void ExperimentTabTest::deadChildIsOneLineAndResultsStay()
+{
+    QTemporaryDir folder;
+    const QByteArray line = R"({"arm":"a","arm_index":0,"run":0,"seed":1,"final_best":2.5,)"
+                            R"("generations":3,"optimum_generation":null,"best_so_far":[4,3,2.5]})";
+    ExperimentTab tab;
+    // Shard 0 dies after its first result; the other shards end without results.
+    tab.runner()->setRunnerPath(fakeRunner(folder,
+                                           "case \"$4\" in 0/*) echo '" + line
+                                               + "'; echo 'boom: out of luck' >&2; kill -SEGV $$;; "
+                                                 "esac\nexit 0\n"));
+    addQuickArms(tab, 30);
+    tab.SERuns->setValue(3);
+    tab.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 10000);
+    QCOMPARE(tab.LStatus->text().count(QLatin1Char('\n')), 0);
+    QVERIFY2(tab.LStatus->text().startsWith(QStringLiteral("Shard 0 of ")),
+             qPrintable(tab.LStatus->text()));
+    QVERIFY2(tab.LStatus->text().contains(QStringLiteral("after 1 runs: boom: out of luck")),
+             qPrintable(tab.LStatus->text()));
+    QCOMPARE(tab.results()[0].size(), std::size_t(1));
+    QCOMPARE(tab.results()[0][0].outcome.final_best, 2.5);
+    QCOMPARE(tab.TResults->item(0, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(tab.LTimeLeft->text(), QStringLiteral("Stopped"));
+
+    // A runner that cannot start is one message, and nothing runs.
+    tab.runner()->setRunnerPath(folder.filePath(QStringLiteral("missing")));
+    tab.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 5000);
+    QVERIFY2(tab.LStatus->text().contains(QStringLiteral("could not start")),
+             qPrintable(tab.LStatus->text()));
+}
+
+void ExperimentTabTest::finalBestAxis_data()
+{
+    QTest::addColumn<QList<double>>("finals");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::newRow("positive over two decades") << QList<double>({0.01, 0.5, 3.0}) << true;
+    QTest::newRow("positive within a decade") << QList<double>({1.0, 2.0, 9.0}) << false;
+    QTest::newRow("zero among them") << QList<double>({0.0, 0.5, 300.0}) << false;
+    QTest::newRow("negative optimum") << QList<double>({-186.7, -150.0, -20.0}) << false;
+}
+
+// One box per arm from the type 7 quartiles; the axis is logarithmic only where it can be and
+// where the values span decades.
+void ExperimentTabTest::finalBestAxis()
+{
+    QFETCH(QList<double>, finals);
+    QFETCH(bool, logarithmic);
+    std::vector<ExperimentRun> first;
+    for (double value : finals)
+        first.push_back(madeRun(value, 5));
+    const std::vector<ExperimentRun> second = {madeRun(finals[1], 5)};
+    const std::vector<ExperimentRun> empty;
+    QChart chart;
+    drawFinalBest(&chart, {{"a", &first}, {"b", &second}, {"none yet", &empty}});
+    const auto boxes = seriesOf<QBoxPlotSeries>(&chart);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0]->count(), 3);
+    const QBoxSet *box = boxes[0]->boxSets()[0];
+    QCOMPARE(box->at(QBoxSet::LowerQuartile), (finals[0] + finals[1]) / 2);
+    QCOMPARE(box->at(QBoxSet::Median), finals[1]);
+    QCOMPARE(box->at(QBoxSet::UpperQuartile), (finals[1] + finals[2]) / 2);
+    const auto vertical = chart.axes(Qt::Vertical);
+    QCOMPARE(vertical.size(), 1);
+    QCOMPARE(qobject_cast<QLogValueAxis *>(vertical[0]) != nullptr, logarithmic);
+    // Drawn again, the chart holds the new drawing only.
+    drawFinalBest(&chart, {{"a", &first}});
+    QCOMPARE(seriesOf<QBoxPlotSeries>(&chart)[0]->count(), 1);
+    QCOMPARE(chart.axes(Qt::Vertical).size(), 1);
+}
+
+// A step up at each success; a run that never reached the optimum keeps the curve below 1 up to
+// the last generation run.
+void ExperimentTabTest::runLengthsStepAndStayBelowOne()
+{
+    const std::vector<ExperimentRun> arm = {madeRun(0, 8, 7), madeRun(0.5, 20), madeRun(0, 4, 3)};
+    QChart chart;
+    drawRunLengths(&chart, {{"a", &arm}});
+    const auto lines = seriesOf<QLineSeries>(&chart);
+    QCOMPARE(lines.size(), 1);
+    const QList<QPointF> expected = {{0, 0},       {3, 0},       {3, 1.0 / 3},
+                                     {7, 1.0 / 3}, {7, 2.0 / 3}, {19, 2.0 / 3}};
+    QCOMPARE(lines[0]->points(), expected);
+}
+
+// Per generation the median of the runs' best so far, between the quartiles; a run that stopped
+// at the optimum counts with its last value.
+void ExperimentTabTest::bestSoFarIsTheMedianInItsBand()
+{
+    std::vector<ExperimentRun> arm(3);
+    arm[0].bestSoFar = {9, 5, 1};
+    arm[1].bestSoFar = {8, 0};
+    arm[2].bestSoFar = {7, 6, 4};
+    QChart chart;
+    drawBestSoFar(&chart, {{"a", &arm}});
+    const auto areas = seriesOf<QAreaSeries>(&chart);
+    QCOMPARE(areas.size(), 1);
+    QCOMPARE(areas[0]->upperSeries()->points(), QList<QPointF>({{0, 8.5}, {1, 5.5}, {2, 2.5}}));
+    QCOMPARE(areas[0]->lowerSeries()->points(), QList<QPointF>({{0, 7.5}, {1, 2.5}, {2, 0.5}}));
+    const auto lines = seriesOf<QLineSeries>(&chart);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0]->points(), QList<QPointF>({{0, 8}, {1, 5}, {2, 1}}));
+}
+
+// Runs by arm and run whatever order they arrived in, numbers exact and names quoted; the chart
+// shown as a PNG; a file that cannot be written is a message and leaves the old one.
+void ExperimentTabTest::exportWritesRunsAndCharts()
+{
+    QTemporaryDir folder;
+    ExperimentTab tab;
+    MessageCatcher catcher;
+    QString chosen;
+    tab.chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return chosen;
+    };
+    chosen = folder.filePath(QStringLiteral("none.csv"));
+    tab.BSaveRuns->click();
+    QCOMPARE(catcher.texts().size(), 1); // nothing has run yet
+    QVERIFY(!QFile::exists(chosen));
+
+    const QByteArray lines =
+        R"({"arm":"x","arm_index":0,"run":1,"seed":18446744073709551615,"final_best":0.1,)"
+        R"("generations":4,"optimum_generation":null,"best_so_far":[3,2,1,0.1]}
+{"arm":"x","arm_index":1,"run":0,"seed":7,"final_best":0,"generations":2,)"
+        R"("optimum_generation":1,"best_so_far":[3,0]}
+{"arm":"x","arm_index":0,"run":0,"seed":7,"final_best":1e-300,"generations":2,)"
+        R"("optimum_generation":null,"best_so_far":[3,1e-300]}
+)";
+    QFile data(folder.filePath(QStringLiteral("lines.jsonl")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(lines);
+    data.close();
+    tab.runner()->setRunnerPath(
+        fakeRunner(folder, "case \"$4\" in 0/*) cat '" + data.fileName().toUtf8() + "';; esac\n"));
+    addQuickArms(tab, 30);
+    rename(tab, 0, QStringLiteral("Binary, \"plain\""));
+    tab.SERuns->setValue(2);
+    tab.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 10000);
+
+    chosen = folder.filePath(QStringLiteral("runs.csv"));
+    tab.BSaveRuns->click();
+    QFile csv(chosen);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(csv.readAll()),
+             QStringLiteral("arm,arm_index,run,seed,final_best,generations,optimum_generation\n"
+                            "\"Binary, \"\"plain\"\"\",0,0,7,1e-300,2,\n"
+                            "\"Binary, \"\"plain\"\"\",0,1,18446744073709551615,0.1,4,\n"
+                            "Gray encoding,1,0,7,0,2,1\n"));
+
+    for (int page = 0; page < tab.PCharts->count(); ++page) {
+        tab.PCharts->setCurrentIndex(page);
+        chosen = folder.filePath(QStringLiteral("chart%1.png").arg(page));
+        tab.BSaveChart->click();
+        QImage image(chosen);
+        QVERIFY2(!image.isNull(), qPrintable(chosen));
+        QCOMPARE(image.size(), tab.PCharts->currentWidget()->size() * image.devicePixelRatio());
+    }
+
+    // A folder where the file should be: one message, the folder untouched.
+    catcher.clear();
+    chosen = folder.path();
+    tab.BSaveRuns->click();
+    QCOMPARE(catcher.texts().size(), 1);
+    QVERIFY(catcher.texts()[0].startsWith(QStringLiteral("Cannot write ")));
+    QVERIFY(QFileInfo(folder.path()).isDir());
+}
+
+// The tab behind the main window's Chart button takes the settings its controls set, and an
+// experiment runs while the main window trains: the window's run goes on, its settings stay.
+void ExperimentTabTest::mainWindowRunGoesOnBeside()
+{
+    using namespace std::chrono_literals;
+    controls::QtMainThreadHost host;
+    TMsgDlg box;
+    apptesting::resetDefine();
+    define.population = 20;
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.BChart->click();
+        ExperimentTab *tab = form.Evolution->TSExperiment;
+        form.Evolution->PageControl->setCurrentWidget(tab);
+        tab->runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
+        // Griewank, whose optimum a run seldom reaches: the window's run lasts.
+        apptesting::pick(form.CBFunction, 2);
+        apptesting::pick(form.CBEncode, 1);
+        define.max_generation = 300; // short runs for the experiment
+        tab->BAddArm->click();
+        QCOMPARE(tab->arms()[0].settings.function, 2);
+        QCOMPARE(tab->arms()[0].settings.encoding, 1);
+        QCOMPARE(tab->arms()[0].settings.population, 20);
+        QCOMPARE(tab->arms()[0].settings.last_generation, 300);
+        // A long one for the window: 10000 generations of at least 5 ms.
+        define.max_generation = 10000;
+        define.delay = 5;
+
+        form.BTrain->click();
+        QTRY_VERIFY(form.LGeneration->text().toInt() > 0);
+        tab->SERuns->setValue(6);
+        tab->BRun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(tab->BRun->isEnabled(), 30000);
+        QCOMPARE(tab->runner()->finishedRuns(), 6);
+        QVERIFY(!form.BTrain->isEnabled()); // still training
+        const int reached = form.LGeneration->text().toInt();
+        QTRY_VERIFY(form.LGeneration->text().toInt() > reached);
+        QCOMPARE(define.function_index.load(), 2);
+        QCOMPARE(define.encode.load(), 1);
+        QCOMPARE(define.population.load(), 20);
+        form.BTerminate->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.BTrain->isEnabled(), 10000);
+    }
+    QVERIFY(platform::Thread::wait_for_all(3s));
+}
+
+QTEST_MAIN(ExperimentTabTest)
+#include "experimenttab_test.moc"
