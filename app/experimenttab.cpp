@@ -135,7 +135,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     PBProgress->setObjectName(QStringLiteral("PBProgress"));
     PBProgress->setRange(0, 1);
     PBProgress->setValue(0);
-    PBProgress->setFormat(QStringLiteral("%v of %m runs"));
+    PBProgress->setFormat(QStringLiteral("No runs yet"));
     LTimeLeft = new QLabel(this);
     LTimeLeft->setObjectName(QStringLiteral("LTimeLeft"));
     LTimeLeft->setMinimumWidth(140);
@@ -485,6 +485,7 @@ void ExperimentTab::BRunClick()
     LStatus->hide();
     PBProgress->setRange(0, total);
     PBProgress->setValue(0);
+    PBProgress->setFormat(QStringLiteral("%v of %m runs"));
     LTimeLeft->setText(QStringLiteral("Starting…"));
     BRun->setEnabled(false);
     BCancel->setEnabled(true);

@@ -289,6 +289,7 @@ void ExperimentTabTest::badFileChangesNothing()
 void ExperimentTabTest::resultsArriveAsRunsFinish()
 {
     ExperimentTab tab;
+    QCOMPARE(tab.PBProgress->text(), QStringLiteral("No runs yet"));
     tab.runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
     addQuickArms(tab, 30);
     tab.SERuns->setValue(6);
@@ -314,7 +315,7 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
         QCOMPARE(seeds, std::vector<std::uint64_t>({40, 41, 42, 43, 44, 45}));
     }
     QCOMPARE(tab.PBProgress->value(), 12);
-    QCOMPARE(tab.PBProgress->maximum(), 12);
+    QCOMPARE(tab.PBProgress->text(), QStringLiteral("12 of 12 runs"));
     QVERIFY(tab.LStatus->text().isEmpty());
     QCOMPARE(tab.TResults->rowCount(), 2);
     QCOMPARE(tab.TResults->item(1, 0)->text(), QStringLiteral("Gray encoding"));
