@@ -7,3 +7,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
 add_library(varnelo_version INTERFACE)
 target_include_directories(varnelo_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
+# The release day as seconds since 1970, for reproducible dates in generated files (help2man reads
+# SOURCE_DATE_EPOCH), and in the RFC 2822 form that a Debian changelog takes.
+execute_process(COMMAND date -u -d ${VARNELO_RELEASE_DATE} +%s
+                OUTPUT_VARIABLE VARNELO_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -R -d ${VARNELO_RELEASE_DATE}
+                OUTPUT_VARIABLE VARNELO_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)

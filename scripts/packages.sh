@@ -10,6 +10,7 @@ varnelo_build_packages=(
   qt6-base-dev qt6-charts-dev libgl-dev libqt6svg6
   libqt6opengl6-dev # Qt Charts' CMake package needs it, and qt6-charts-dev does not pull it in
   desktop-file-utils appstream
+  help2man # the manual pages, from the programs' --help
 )
 
 # install_missing <package>...: apt-get installs only what dpkg does not already have.
