@@ -13,6 +13,10 @@ varnelo_build_packages=(
   help2man # the manual pages, from the programs' --help
 )
 
+# What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev) for the dependencies,
+# and lintian (with file) to check the package.
+varnelo_package_packages=(dpkg-dev lintian file)
+
 # install_missing <package>...: apt-get installs only what dpkg does not already have.
 install_missing() {
   local missing=() package
