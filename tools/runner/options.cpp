@@ -345,7 +345,7 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
              "summary to standard error"));
     app.add_flag("-q,--quiet", o.quiet, "No progress bar");
     app.set_version_flag("--version", varnelo::version_text("varnelo-run"),
-                         "Print the version and the licence, and exit");
+                         text("Print the version and the licence, and exit"));
 
 
     try {
