@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program: the application, the main-thread host for the runs, and the three windows.
+// The program: the command line, the application, the main-thread host for the runs, and the three
+// windows.
 
+#include "commandline.h"
 #include "geneval.h"
 #include "mainfu.h"
 #include "message.h"
@@ -10,12 +12,45 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
+
+namespace {
+
+// Prints what the command line asked for; true when the program ends there.
+bool answered(const CommandLine &commandLine)
+{
+    if (commandLine.action == CommandLine::Action::Run)
+        return false;
+    std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+    if (!commandLine.error.isEmpty())
+        std::fprintf(stderr, "%s\n", commandLine.error.toLocal8Bit().constData());
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before QApplication, which needs a display. An option this
+    // reading does not know may be one of Qt's (-style, -platform...), which QApplication takes
+    // out of argv: it is only refused if it is still there afterwards (so, without a display, Qt's
+    // own complaint about the display comes first).
+    CommandLine commandLine;
+    {
+        QCoreApplication reader(argc, argv);
+        commandLine = parseCommandLine(QCoreApplication::arguments());
+    }
+    if (commandLine.exitStatus == 0 && answered(commandLine))
+        return 0;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnelo"));
+    if (commandLine.action == CommandLine::Action::Exit) {
+        commandLine = parseCommandLine(QApplication::arguments());
+        if (answered(commandLine))
+            return commandLine.exitStatus;
+    }
     try {
         // The host outlives the windows: the main window asks its runs to stop as it goes, and
         // the host then waits for their threads.

@@ -10,7 +10,12 @@ varnelo_build_packages=(
   qt6-base-dev qt6-charts-dev libgl-dev libqt6svg6
   libqt6opengl6-dev # Qt Charts' CMake package needs it, and qt6-charts-dev does not pull it in
   desktop-file-utils appstream
+  help2man # the manual pages, from the programs' --help
 )
+
+# What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev) for the dependencies,
+# and lintian (with file) to check the package.
+varnelo_package_packages=(dpkg-dev lintian file)
 
 # install_missing <package>...: apt-get installs only what dpkg does not already have.
 install_missing() {

@@ -195,8 +195,8 @@ TEST(RunnerProgram, HelpListsEverySettingWrappedToTheTerminal)
     for (const char *option : {"--function", "--encoding", "--genes", "--population", "--preservation",
                                "--sampling", "--crossover", "--mutation", "--crossover-rate",
                                "--mutation-rate", "--mutation-range", "--generations", "--delay",
-                               "--seed", "--runs", "--jobs", "--csv", "Proporational", "Gary encoding",
-                               "dejong5 (\"De John's Test function 5\")"})
+                               "--seed", "--runs", "--jobs", "--csv", "--version", "Proporational",
+                               "Gary encoding", "dejong5 (\"De John's Test function 5\")"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     std::istringstream lines(help.out);
     for (std::string line; std::getline(lines, line);)

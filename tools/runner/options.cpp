@@ -6,6 +6,7 @@
 #include "numbertext.h"
 #include "settingschanges.h"
 #include "settingsfile.h"
+#include "varnelo/version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -343,6 +344,8 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
              "only once every run has ended; with - they go to standard output, and the "
              "summary to standard error"));
     app.add_flag("-q,--quiet", o.quiet, "No progress bar");
+    app.set_version_flag("--version", varnelo::version_text("varnelo-run"),
+                         text("Print the version and the licence, and exit"));
 
 
     try {
@@ -386,6 +389,10 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
             && !results_option->count();
     } catch (const CLI::CallForHelp &) {
         out << app.help();
+        outcome.action = ParseOutcome::Action::Exit;
+        outcome.exit_status = 0;
+    } catch (const CLI::CallForVersion &e) {
+        out << e.what();
         outcome.action = ParseOutcome::Action::Exit;
         outcome.exit_status = 0;
     } catch (const CLI::ParseError &e) {

@@ -45,9 +45,9 @@ struct ParseOutcome
 
 // Parses argv, and reads the settings or experiment file it names. Numbers are plain decimal, as
 // the window reads them. --help prints to `out`, its descriptions wrapped to `help_width` columns,
-// and asks to exit 0; a bad value prints one line naming the option and its accepted range to
-// `err` and asks to exit 2, as does a file that cannot be read or is not valid, naming the file,
-// the line and the key.
+// and asks to exit 0, as --version does after printing the version and the licence; a bad value
+// prints one line naming the option and its accepted range to `err` and asks to exit 2, as does a
+// file that cannot be read or is not valid, naming the file, the line and the key.
 ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
                            int help_width = 80);
 
