@@ -213,14 +213,14 @@ void write_experiment(std::ostream &out, const std::string &title, int runs,
     const Settings &base = arms.front().settings;
     for (int i = 0; i < setting_count; ++i) {
         const auto setting = static_cast<Setting>(i);
-        out << spec_of(setting).name << " = " << setting_text(base, setting) << '\n';
+        out << rule_of(setting).name << " = " << setting_text(base, setting) << '\n';
     }
     for (const Arm &arm : arms) {
         out << "\n[[arm]]\nname = " << toml_string(arm.name) << '\n';
         for (int i = 0; i < setting_count; ++i) {
             const auto setting = static_cast<Setting>(i);
             if (setting_value(arm.settings, setting) != setting_value(base, setting))
-                out << spec_of(setting).name << " = " << setting_text(arm.settings, setting)
+                out << rule_of(setting).name << " = " << setting_text(arm.settings, setting)
                     << '\n';
         }
     }

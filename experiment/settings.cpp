@@ -62,7 +62,7 @@ template<class S, class Visit> decltype(auto) visit_field(S &s, Setting setting,
 std::optional<Setting> find_setting(std::string_view name)
 {
     for (int i = 0; i < setting_count; ++i) {
-        if (setting_specs[static_cast<std::size_t>(i)].name == name)
+        if (setting_rules[static_cast<std::size_t>(i)].name == name)
             return static_cast<Setting>(i);
     }
     return std::nullopt;
@@ -165,19 +165,19 @@ std::string SettingsError::message() const
 std::optional<SettingsError> check_settings(const Settings &s)
 {
     const auto fault = [](Setting setting, std::string what) {
-        return SettingsError {{}, std::string(spec_of(setting).name), std::move(what)};
+        return SettingsError {{}, std::string(rule_of(setting).name), std::move(what)};
     };
     for (int i = 0; i < setting_count; ++i) {
         const auto setting = static_cast<Setting>(i);
-        const SettingSpec &spec = spec_of(setting);
+        const SettingRule &rule = rule_of(setting);
         const double value = setting_value(s, setting);
-        if (spec.kind == SettingKind::List) {
-            if (!(value >= 0 && value < static_cast<double>(spec.choices.size())))
+        if (rule.kind == SettingKind::List) {
+            if (!(value >= 0 && value < static_cast<double>(rule.choices.size())))
                 return fault(setting,
                              number_text(value) + " is not "
-                                 + between(0, double(spec.choices.size() - 1)));
-        } else if (spec.ranged && !(value >= spec.low && value <= spec.high)) {
-            return fault(setting, number_text(value) + " is not " + between(spec.low, spec.high));
+                                 + between(0, double(rule.choices.size() - 1)));
+        } else if (rule.ranged && !(value >= rule.low && value <= rule.high)) {
+            return fault(setting, number_text(value) + " is not " + between(rule.low, rule.high));
         }
     }
 

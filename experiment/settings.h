@@ -97,7 +97,7 @@ enum class SettingKind { List, Whole, Real };
 // What a setting is: its name (the runner's long option without "--", the files' key), its kind,
 // and for a whole or real number the range it is read in. The mutation range's upper bound
 // depends on the function, so it is read as any number and checked by check_settings().
-struct SettingSpec
+struct SettingRule
 {
     std::string_view name;
     SettingKind kind;
@@ -107,7 +107,7 @@ struct SettingSpec
     bool ranged = true;
 };
 
-inline constexpr std::array<SettingSpec, setting_count> setting_specs = {{
+inline constexpr std::array<SettingRule, setting_count> setting_rules = {{
     {"function", SettingKind::List, function_choices},
     {"encoding", SettingKind::List, encoding_choices},
     {"genes", SettingKind::Whole, {}, 0, 100},
@@ -123,9 +123,9 @@ inline constexpr std::array<SettingSpec, setting_count> setting_specs = {{
     {"delay", SettingKind::Real, {}, 0, 10},
 }};
 
-inline const SettingSpec &spec_of(Setting setting)
+inline const SettingRule &rule_of(Setting setting)
 {
-    return setting_specs[static_cast<std::size_t>(setting)];
+    return setting_rules[static_cast<std::size_t>(setting)];
 }
 
 // The setting named `name` ("crossover-rate"), if any.

@@ -102,11 +102,11 @@ std::optional<SettingsError> read_settings_file(const std::string &path, Setting
 
 std::string setting_text(const Settings &settings, Setting setting)
 {
-    const SettingSpec &spec = spec_of(setting);
+    const SettingRule &rule = rule_of(setting);
     const double value = setting_value(settings, setting);
-    switch (spec.kind) {
+    switch (rule.kind) {
     case SettingKind::List:
-        return '"' + std::string(spec.choices[static_cast<std::size_t>(value)].word) + '"';
+        return '"' + std::string(rule.choices[static_cast<std::size_t>(value)].word) + '"';
     case SettingKind::Whole:
         return std::to_string(static_cast<long long>(value));
     case SettingKind::Real:
@@ -120,7 +120,7 @@ void write_settings(std::ostream &out, const Settings &settings)
     out << "# Varnelo run settings\n";
     for (int i = 0; i < setting_count; ++i) {
         const auto setting = static_cast<Setting>(i);
-        out << spec_of(setting).name << " = " << setting_text(settings, setting) << '\n';
+        out << rule_of(setting).name << " = " << setting_text(settings, setting) << '\n';
     }
 }
 

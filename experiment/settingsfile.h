@@ -38,7 +38,7 @@ std::optional<SettingsError> read_settings_file(const std::string &path, Setting
 // The full settings the file gives.
 std::optional<SettingsError> read_settings_file(const std::string &path, Settings &target);
 
-// Every setting, one "key = value" line each in the order of setting_specs, after a comment
+// Every setting, one "key = value" line each in the order of setting_rules, after a comment
 // line: a list as its word, a number so that it reads back exactly, in its shortest form. What
 // the readers make of it equals `settings`. Check the stream afterwards.
 void write_settings(std::ostream &out, const Settings &settings);

@@ -171,33 +171,33 @@ std::string found(const toml::node &node)
 std::optional<SettingsError> read_setting(Setting setting, const toml::node &node,
                                           const std::string &place, SettingsChanges &changes)
 {
-    const SettingSpec &spec = spec_of(setting);
-    switch (spec.kind) {
+    const SettingRule &rule = rule_of(setting);
+    switch (rule.kind) {
     case SettingKind::List: {
         std::optional<int> code;
         std::string value;
         if (const auto *text = node.as_string()) {
-            code = find_choice(spec.choices, text->get());
+            code = find_choice(rule.choices, text->get());
             value = shown_string(text->get());
         } else if (const auto *position = node.as_integer()) {
             const std::int64_t i = position->get();
-            if (i >= 0 && i < static_cast<std::int64_t>(spec.choices.size()))
+            if (i >= 0 && i < static_cast<std::int64_t>(rule.choices.size()))
                 code = static_cast<int>(i);
             value = std::to_string(i);
         } else {
-            return fault(place, spec.name,
-                         "expected one of " + choice_words(spec.choices) + ", found "
+            return fault(place, rule.name,
+                         "expected one of " + choice_words(rule.choices) + ", found "
                              + found(node));
         }
         if (!code)
-            return fault(place, spec.name, value + " is not one of " + choice_words(spec.choices));
+            return fault(place, rule.name, value + " is not one of " + choice_words(rule.choices));
         changes.give(setting, *code, place);
         return std::nullopt;
     }
     case SettingKind::Whole: {
         std::int64_t value = 0;
-        if (auto error = read_whole(spec.name, node, place, static_cast<std::int64_t>(spec.low),
-                                    static_cast<std::int64_t>(spec.high), value))
+        if (auto error = read_whole(rule.name, node, place, static_cast<std::int64_t>(rule.low),
+                                    static_cast<std::int64_t>(rule.high), value))
             return error;
         changes.give(setting, static_cast<double>(value), place);
         return std::nullopt;
@@ -208,14 +208,14 @@ std::optional<SettingsError> read_setting(Setting setting, const toml::node &nod
             value = static_cast<double>(integer->get());
         else if (const auto *real = node.as_floating_point())
             value = real->get();
-        else if (spec.ranged)
-            return fault(place, spec.name,
-                         "expected a number " + between(spec.low, spec.high) + ", found "
+        else if (rule.ranged)
+            return fault(place, rule.name,
+                         "expected a number " + between(rule.low, rule.high) + ", found "
                              + found(node));
         else
-            return fault(place, spec.name, "expected a number, found " + found(node));
-        if (spec.ranged && !(value >= spec.low && value <= spec.high))
-            return fault(place, spec.name, found(node) + " is not " + between(spec.low, spec.high));
+            return fault(place, rule.name, "expected a number, found " + found(node));
+        if (rule.ranged && !(value >= rule.low && value <= rule.high))
+            return fault(place, rule.name, found(node) + " is not " + between(rule.low, rule.high));
         changes.give(setting, value, place);
         return std::nullopt;
     }

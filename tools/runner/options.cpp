@@ -27,7 +27,7 @@ namespace {
 using experiment::Choice;
 using experiment::Setting;
 using experiment::SettingsChanges;
-using experiment::spec_of;
+using experiment::rule_of;
 
 std::string choice_list(std::span<const Choice> choices)
 {
@@ -50,7 +50,7 @@ std::string option_name(const std::string &names)
 CLI::Option *add_choice(CLI::App &app, const std::string &name, Setting setting,
                         SettingsChanges &changes, const std::string &description)
 {
-    const std::span<const Choice> choices = spec_of(setting).choices;
+    const std::span<const Choice> choices = rule_of(setting).choices;
     auto *option = app.add_option_function<std::string>(
         name,
         [&changes, setting, choices, name](const std::string &value) {
@@ -112,8 +112,8 @@ CLI::Option *add_whole(CLI::App &app, const std::string &name, std::uint64_t low
 CLI::Option *add_whole(CLI::App &app, const std::string &name, Setting setting,
                        SettingsChanges &changes, const std::string &description)
 {
-    return add_whole(app, name, static_cast<std::uint64_t>(spec_of(setting).low),
-                     static_cast<std::uint64_t>(spec_of(setting).high), description,
+    return add_whole(app, name, static_cast<std::uint64_t>(rule_of(setting).low),
+                     static_cast<std::uint64_t>(rule_of(setting).high), description,
                      [&changes, setting](std::uint64_t value) {
                          changes.give(setting, static_cast<double>(value));
                      });
@@ -140,11 +140,11 @@ CLI::Option *add_real(CLI::App &app, const std::string &name, Setting setting,
     auto *option = app.add_option_function<std::string>(
         name,
         [&changes, setting, shown](const std::string &text) {
-            const experiment::SettingSpec &spec = spec_of(setting);
+            const experiment::SettingRule &rule = rule_of(setting);
             const double value = real_number(shown, text);
-            if (spec.ranged && !(value >= spec.low && value <= spec.high))
+            if (rule.ranged && !(value >= rule.low && value <= rule.high))
                 throw CLI::ValidationError(shown, text + " is not "
-                                                      + experiment::between(spec.low, spec.high));
+                                                      + experiment::between(rule.low, rule.high));
             changes.give(setting, value);
         },
         description);
@@ -268,7 +268,7 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
     const auto text = [text_width](const std::string &description) {
         return wrap(description, text_width);
     };
-    const auto list = [](Setting setting) { return choice_list(spec_of(setting).choices); };
+    const auto list = [](Setting setting) { return choice_list(rule_of(setting).choices); };
 
     add_choice(app, "-f,--function", Setting::Function, given,
                text("Function: " + list(Setting::Function)));
