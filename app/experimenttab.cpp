@@ -358,7 +358,7 @@ std::string ExperimentTab::experimentText() const
     if (all.empty())
         return {};
     std::ostringstream out;
-    experiment::write_experiment(out, m_title, runs(), seed(), all);
+    experiment::write_experiment(out, {m_title, {}, runs(), seed()}, all);
     return out.str();
 }
 

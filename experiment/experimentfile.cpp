@@ -27,6 +27,12 @@ std::optional<SettingsError> read_title(const toml::node &node, const std::strin
     return toml_input::read_string("title", node, place_of(name, node), file.title);
 }
 
+std::optional<SettingsError> read_text(const toml::node &node, const std::string &name,
+                                       ExperimentFile &file)
+{
+    return toml_input::read_string("text", node, place_of(name, node), file.text);
+}
+
 std::optional<SettingsError> read_runs(const toml::node &node, const std::string &name,
                                        ExperimentFile &file)
 {
@@ -108,6 +114,7 @@ struct PlanKey
 
 constexpr PlanKey plan_keys[] = {
     {"title", read_title},
+    {"text", read_text},
     {"runs", read_runs},
     {"seed", read_seed},
     {"arm", read_arms},
@@ -182,6 +189,17 @@ resolve_arms(const ExperimentFile &file, const SettingsChanges &overrides, std::
     return std::nullopt;
 }
 
+namespace {
+
+void append_control_escape(std::string &out, unsigned char byte)
+{
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
+    out += escape;
+}
+
+} // namespace
+
 std::string toml_string(std::string_view text)
 {
     std::string out = "\"";
@@ -191,9 +209,7 @@ std::string toml_string(std::string_view text)
             out += '\\';
             out += c;
         } else if (byte < 0x20 || byte == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
-            out += escape;
+            append_control_escape(out, byte);
         } else {
             out += c;
         }
@@ -201,15 +217,43 @@ std::string toml_string(std::string_view text)
     return out + '"';
 }
 
-void write_experiment(std::ostream &out, const std::string &title, int runs,
-                      std::optional<std::uint64_t> seed, std::span<const Arm> arms)
+std::string toml_text(std::string_view text)
 {
-    out << "# Varnelo experiment\n";
-    if (!title.empty())
-        out << "title = " << toml_string(title) << '\n';
-    out << "runs = " << runs << '\n';
-    if (seed)
-        out << "seed = " << *seed << '\n';
+    if (text.find('\n') == std::string_view::npos)
+        return toml_string(text);
+    // The line break after the opening quotes is not part of the string. A quote is escaped where
+    // it could begin three in a row or run into the closing quotes; other quotes stay as written.
+    std::string out = "\"\"\"\n";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '"') {
+            if (i + 1 == text.size() || text[i + 1] == '"')
+                out += '\\';
+            out += c;
+        } else if (c == '\n' || c == '\t') {
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            append_control_escape(out, byte);
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"\"\"";
+}
+
+void write_experiment(std::ostream &out, const Plan &plan, std::span<const Arm> arms)
+{
+    out << (plan.text.empty() ? "# Varnelo experiment\n" : "# Varnelo lesson\n");
+    if (!plan.title.empty())
+        out << "title = " << toml_string(plan.title) << '\n';
+    if (!plan.text.empty())
+        out << "text = " << toml_text(plan.text) << '\n';
+    out << "runs = " << plan.runs << '\n';
+    if (plan.seed)
+        out << "seed = " << *plan.seed << '\n';
     const Settings &base = arms.front().settings;
     for (int i = 0; i < setting_count; ++i) {
         const auto setting = static_cast<Setting>(i);

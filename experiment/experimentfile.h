@@ -6,6 +6,8 @@
 // with a name and the settings it changes relative to the base:
 //
 //     title = "Does Gray code help?"
+//     text = """
+//     Watch the best value of each arm. Which reaches the optimum first?"""
 //     function = "griewank"
 //     runs = 30
 //     seed = 1
@@ -17,6 +19,8 @@
 //     [[arm]]
 //     name = "gray"
 //     encoding = "gray"
+//
+// A lesson is such a file with a `text` for the student to read, which may span paragraphs.
 //
 // Every arm makes runs 0 to runs - 1 with seeds seed + i: the same seeds in every arm, so that the
 // arms differ by their settings only. Faults are said as in a settings file (settingsfile.h); an
@@ -46,6 +50,7 @@ struct ArmChanges
 struct ExperimentFile
 {
     std::string title; // empty when the file has none
+    std::string text; // a lesson's text: what to watch, what to try; empty when none
     int runs = 30; // per arm: 1 to 100000
     std::optional<std::uint64_t> seed; // the first seed: 0 to 2^63 - 1, TOML's largest integer
     SettingsChanges base;
@@ -73,15 +78,26 @@ std::optional<SettingsError> resolve_arms(const ExperimentFile &file,
                                           const SettingsChanges &overrides,
                                           std::vector<Arm> &target);
 
+// What an experiment file says beside its settings and arms.
+struct Plan
+{
+    std::string title; // left out when empty
+    std::string text; // left out when empty
+    int runs = 30;
+    std::optional<std::uint64_t> seed;
+};
+
 // Writes an experiment file that reads back (parse_experiment, then resolve_arms) as `arms`, with
-// `title` (left out when empty), `runs` and `seed`: every setting of the first arm as the base,
-// then each arm with its name and the settings in which it differs from the first. `arms` must
-// not be empty and every arm must pass check_settings(). Check the stream afterwards.
-void write_experiment(std::ostream &out, const std::string &title, int runs,
-                      std::optional<std::uint64_t> seed, std::span<const Arm> arms);
+// the plan's title, text, runs and seed: every setting of the first arm as the base, then each arm
+// with its name and the settings in which it differs from the first. `arms` must not be empty and
+// every arm must pass check_settings(). Check the stream afterwards.
+void write_experiment(std::ostream &out, const Plan &plan, std::span<const Arm> arms);
 
 // `text` as a TOML basic string, quotes included: "say \"hi\"".
 std::string toml_string(std::string_view text);
+// `text` as a TOML string a person can read and edit: a multi-line string (""""") when it spans
+// lines, with its line breaks as they are; else as toml_string().
+std::string toml_text(std::string_view text);
 
 // True for the top-level keys an experiment file has beside the settings ("runs", "arm", ...).
 bool experiment_key(std::string_view key);

@@ -110,7 +110,7 @@ TEST(ExperimentWriter, ReadsBackAsTheSameArms)
     arms[2].settings.delay = 0.001;
 
     std::ostringstream out;
-    experiment::write_experiment(out, "Does \"Gray\" help?", 12, 99, arms);
+    experiment::write_experiment(out, {"Does \"Gray\" help?", {}, 12, 99}, arms);
     ASSERT_TRUE(out);
 
     experiment::ExperimentFile file;
@@ -130,7 +130,7 @@ TEST(ExperimentWriter, OneArmNoTitleNoSeed)
 {
     const std::vector<Arm> arms = {{"Base", Settings {}}};
     std::ostringstream out;
-    experiment::write_experiment(out, "", 30, std::nullopt, arms);
+    experiment::write_experiment(out, {"", {}, 30, std::nullopt}, arms);
     EXPECT_EQ(out.str().find("title"), std::string::npos);
     EXPECT_EQ(out.str().find("seed"), std::string::npos);
     experiment::ExperimentFile file;
@@ -138,4 +138,35 @@ TEST(ExperimentWriter, OneArmNoTitleNoSeed)
     std::vector<Arm> back;
     ASSERT_FALSE(experiment::resolve_arms(file, {}, back));
     EXPECT_EQ(back, arms);
+}
+
+// A lesson's text reads back as it was written, whatever quotes, backslashes and line breaks it
+// holds, and a second write gives the same file byte for byte.
+TEST(ExperimentWriter, LessonTextReadsBackUnchanged)
+{
+    const char *const texts[] = {
+        "One line, \"quoted\".",
+        "Watch the best value.\n\nThen try a rate of 0.1.\nWhich is faster?",
+        "Ends in a quote: \"\"\"\nand \\ backslashes \\\\ and \t tabs\n",
+        "\"\"\"\n\"",
+        "\n\nleading and trailing line breaks\n\n",
+        "a \x01 control\r\nline",
+    };
+    const std::vector<Arm> arms = {{"Base", Settings {}}};
+    for (const char *text : texts) {
+        const experiment::Plan plan {"Lesson", text, 5, 7};
+        std::ostringstream out;
+        experiment::write_experiment(out, plan, arms);
+        experiment::ExperimentFile file;
+        const auto error = experiment::parse_experiment(out.str(), "lesson.toml", file);
+        ASSERT_FALSE(error) << error->message() << "\n" << out.str();
+        EXPECT_EQ(file.text, text) << out.str();
+        EXPECT_EQ(file.title, "Lesson");
+
+        std::vector<Arm> back;
+        ASSERT_FALSE(experiment::resolve_arms(file, {}, back));
+        std::ostringstream again;
+        experiment::write_experiment(again, {file.title, file.text, file.runs, file.seed}, back);
+        EXPECT_EQ(again.str(), out.str());
+    }
 }
