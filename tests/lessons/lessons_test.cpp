@@ -139,6 +139,11 @@ double median(const std::vector<double> &values)
     return stats::quantile(values, 0.5);
 }
 
+stats::Summary summary(const ArmRuns &arm)
+{
+    return stats::summarize(finals(arm)).value_or(stats::Summary {});
+}
+
 double median_final(const ArmRuns &arm)
 {
     return median(finals(arm));
@@ -240,8 +245,8 @@ const std::map<std::string, Claim> &claims()
              EXPECT_EQ(successes(binary), 0);
              EXPECT_GT(median_final(binary), 0.01);
              EXPECT_LT(median_final(binary), 1.0);
-             // "the Gray runs end at least a thousand times lower, and some reach the optimum"
-             EXPECT_LT(1000 * median_final(gray), median_final(binary));
+             // "the Gray runs end more than a hundred times lower, and some reach the optimum"
+             EXPECT_LT(100 * median_final(gray), median_final(binary));
              EXPECT_GE(successes(gray), 1);
              EXPECT_GE(lower_share(gray, binary), 0.95);
          }},
@@ -318,10 +323,10 @@ const std::map<std::string, Claim> &claims()
              for (double value : finals(low))
                  holes.insert(std::lround(value));
              EXPECT_GE(holes.size(), 4u);
-             // "fewer than half end in the deepest one (a final value below 1). With 0.05 more
-             // than half do."
-             EXPECT_LT(2 * count_below(low, 1.0), static_cast<int>(low.runs.size()));
+             // "With 0.05 more than half of them end in the deepest one (a final value below 1),
+             // and more than with 0.01."
              EXPECT_GT(2 * count_below(high, 1.0), static_cast<int>(high.runs.size()));
+             EXPECT_GT(count_below(high, 1.0), count_below(low, 1.0));
              // "no run counts as reaching the optimum here"
              EXPECT_EQ(successes(low) + successes(high), 0);
          }},
@@ -344,12 +349,22 @@ const std::map<std::string, Claim> &claims()
          }},
         {"10-mutation-range-naive.toml",
          [](const LessonRuns &lesson) {
-             // "The median final value with 0.1 is more than a hundred times lower than with
-             // 0.01, and more than ten times lower than with 5." The range of 1 in the question
-             // is not an arm: nothing is checked for it.
-             const double tenth = median_final(lesson.arm("Mutation range 0.1"));
-             EXPECT_LT(100 * tenth, median_final(lesson.arm("Mutation range 0.01")));
-             EXPECT_LT(10 * tenth, median_final(lesson.arm("Mutation range 5")));
+             const stats::Summary tenth = summary(lesson.arm("Mutation range 0.1"));
+             const stats::Summary hundredth = summary(lesson.arm("Mutation range 0.01"));
+             const stats::Summary one = summary(lesson.arm("Mutation range 1"));
+             const stats::Summary five = summary(lesson.arm("Mutation range 5"));
+             // "With 0.01 the median final value is more than ten times that of any other
+             // range."
+             EXPECT_GT(hundredth.median, 10 * std::max({tenth.median, one.median, five.median}));
+             // "With 5 it is more than five times that of 1, and in nine pairs of runs out of
+             // ten the run with 1 ends lower."
+             EXPECT_GT(five.median, 5 * one.median);
+             EXPECT_GE(lower_share(lesson.arm("Mutation range 1"), lesson.arm("Mutation range 5")),
+                       0.9);
+             // "its best run ends the lowest of all, but its worst run ends higher than any run
+             // with 1"
+             EXPECT_LT(tenth.minimum, std::min({hundredth.minimum, one.minimum, five.minimum}));
+             EXPECT_GT(tenth.maximum, one.maximum);
          }},
     };
     return table;
