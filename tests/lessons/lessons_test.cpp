@@ -8,6 +8,7 @@
 #include "experiment.h"
 #include "experimentfile.h"
 #include "options.h"
+#include "settings.h"
 
 #include "effectsize.h"
 #include "mannwhitney.h"
@@ -73,6 +74,24 @@ std::vector<fs::path> lesson_files()
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The texts a lesson may quote: the entries of the window's lists, which a student looks for
+// exactly as written ("Gary encoding", "Proporational"), and the labels of its controls.
+bool window_text(std::string_view quoted)
+{
+    static constexpr std::array<std::string_view, 8> labels {
+        "Function",        "Gene Encoding", "Gene Number",    "Population Size",
+        "Mutation Rate",   "Crossover Rate", "Mutation Range", "Object:"};
+    if (std::find(labels.begin(), labels.end(), quoted) != labels.end())
+        return true;
+    for (const experiment::SettingRule &rule : experiment::setting_rules) {
+        for (const experiment::Choice &choice : rule.choices) {
+            if (choice.text == quoted)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The runner's own reading of the file: its options, or the message it would stop with.
@@ -399,6 +418,17 @@ TEST_P(Lesson, TextHoldsForItsRuns)
     EXPECT_FALSE(plan.title.empty()) << "a lesson needs a title";
     EXPECT_NE(plan.text.find("\n\n"), std::string::npos)
         << "a lesson's text tells the student what to watch and what to try, in paragraphs";
+    EXPECT_EQ(plan.text.find_first_of("*`#<[|"), std::string::npos)
+        << "a lesson's text is plain: the window shows it as it is";
+    for (std::size_t open = plan.text.find('"'); open != std::string::npos;) {
+        const std::size_t close = plan.text.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << "an unclosed quote in the text";
+        const std::string quoted = plan.text.substr(open + 1, close - open - 1);
+        EXPECT_TRUE(window_text(quoted))
+            << "\"" << quoted << "\" is quoted as the window's text, but the window has no such "
+            << "entry or label";
+        open = plan.text.find('"', close + 1);
+    }
     EXPECT_TRUE(plan.seed) << "a lesson's runs are repeatable: it needs a seed";
     EXPECT_GE(plan.arms.size(), 2u) << "a lesson compares settings: it needs arms";
 
