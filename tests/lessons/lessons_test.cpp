@@ -273,12 +273,24 @@ const std::map<std::string, Claim> &claims()
          [](const LessonRuns &lesson) {
              const ArmRuns &mutation = lesson.arm("Mutation rate 0.01");
              const ArmRuns &none = lesson.arm("Mutation rate 0");
-             // "With 0.01 every run reaches the optimum"
+             // "With 0.01 every run reaches the optimum", "most often within a couple of hundred
+             // generations"
              EXPECT_EQ(successes(mutation), static_cast<int>(mutation.runs.size()));
+             EXPECT_LE(median_over_runs(mutation,
+                                        [](const std::vector<runner::GenerationRow> &rows) {
+                                            return rows.empty() ? 0 : rows.back().generation;
+                                        }),
+                       200);
              // "Without mutation fewer than half of them do, and those that do, do it within the
              // first 50 generations; after generation 100 the best so far ... never changes"
              EXPECT_LT(2 * successes(none), static_cast<int>(none.runs.size()));
+             // "Within a few dozen generations ... the rows in the Population tab all look
+             // alike": by generation 100 every chromosome of a run scores the same.
              for (const runner::RunResult &run : none.runs) {
+                 if (run.rows.size() > 100) {
+                     EXPECT_EQ(run.rows[100].worst, run.rows[100].generation_best)
+                         << "seed " << run.seed;
+                 }
                  EXPECT_LE(run.optimum_generation, 50) << "seed " << run.seed;
                  EXPECT_LE(last_improvement(run.rows), 100) << "seed " << run.seed;
              }
