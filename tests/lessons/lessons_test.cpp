@@ -81,8 +81,8 @@ std::vector<fs::path> lesson_files()
 bool window_text(std::string_view quoted)
 {
     static constexpr std::array<std::string_view, 8> labels {
-        "Function",        "Gene Encoding", "Gene Number",    "Population Size",
-        "Mutation Rate",   "Crossover Rate", "Mutation Range", "Object:"};
+        "Function",      "Gene Encoding",  "Gene Number",    "Population Size",
+        "Mutation Rate", "Crossover Rate", "Mutation Range", "Object:"};
     if (std::find(labels.begin(), labels.end(), quoted) != labels.end())
         return true;
     for (const experiment::SettingRule &rule : experiment::setting_rules) {
@@ -178,7 +178,8 @@ double expected_time(const ArmRuns &arm)
 double lower_share(const ArmRuns &a, const ArmRuns &b)
 {
     const stats::PairComparison pairs = stats::compare_pairs(finals(a), finals(b));
-    return pairs.pairs ? static_cast<double>(pairs.a_lower) / static_cast<double>(pairs.pairs) : 0.0;
+    return pairs.pairs ? static_cast<double>(pairs.a_lower) / static_cast<double>(pairs.pairs)
+                       : 0.0;
 }
 
 double p_value(const ArmRuns &a, const ArmRuns &b)
@@ -235,8 +236,8 @@ int last_improvement(const std::vector<runner::GenerationRow> &rows)
 int count_below(const ArmRuns &arm, double limit)
 {
     const std::vector<double> values = finals(arm);
-    return static_cast<int>(std::count_if(values.begin(), values.end(),
-                                          [limit](double v) { return v < limit; }));
+    return static_cast<int>(
+        std::count_if(values.begin(), values.end(), [limit](double v) { return v < limit; }));
 }
 
 // --- the claims, one row per lesson file ---
@@ -248,11 +249,13 @@ const std::map<std::string, Claim> &claims()
     static const std::map<std::string, Claim> table = {
         {"01-elitism-griewank.toml",
          [](const LessonRuns &lesson) {
-             // "the best is lost in less than half as many generations as under pure
-             // preservation". Whether the runs end lower is the lesson's open question:
-             // their final values overlap, and nothing is checked for them.
+             // "The two lines now stay together most of the time. Over many runs the best is
+             // lost in less than half as many generations as under pure preservation." Whether
+             // the runs end lower is the lesson's open question: their final values overlap, and
+             // nothing is checked for them.
              const double pure = lost_best_share(lesson.arm("Pure preservative"));
              const double elitist = lost_best_share(lesson.arm("Elitist preservative"));
+             EXPECT_LT(elitist, 0.5);
              EXPECT_LT(2 * elitist, pure);
          }},
         {"02-gray-binary-sphere.toml",
@@ -402,8 +405,7 @@ const std::map<std::string, Claim> &claims()
 }
 
 class Lesson : public testing::TestWithParam<fs::path>
-{
-};
+{ };
 
 } // namespace
 
@@ -469,8 +471,8 @@ TEST(Lessons, RunThroughTheProgram)
 {
     for (const fs::path &file : lesson_files()) {
         SCOPED_TRACE(file.filename().string());
-        const std::string command = std::string(VARNELO_RUN) + " --experiment '" + file.string()
-            + "' --runs 1 -q 2>&1";
+        const std::string command =
+            std::string(VARNELO_RUN) + " --experiment '" + file.string() + "' --runs 1 -q 2>&1";
         FILE *pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string out;
