@@ -38,8 +38,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Enough for the runs to share the two cores of a small machine; results do not depend on it.
-constexpr int jobs = 2;
+// CTest runs the lessons side by side, so each runs its runs on one thread; a seed's results do
+// not depend on it.
+constexpr int jobs = 1;
 
 struct ArmRuns
 {
