@@ -451,6 +451,14 @@ TEST_P(Lesson, TextHoldsForItsRuns)
     const runner::ParseOutcome parsed = parse_lesson(file, errors);
     ASSERT_EQ(parsed.action, runner::ParseOutcome::Action::Run) << errors;
     ASSERT_EQ(parsed.options.arms.size(), plan.arms.size());
+    // Every build checks every lesson, under the sanitizers too: the evaluations of a lesson's
+    // runs at most, if none stopped at the optimum, stay within a budget.
+    double evaluations = 0;
+    for (const experiment::Arm &arm : parsed.options.arms) {
+        evaluations += double(parsed.options.runs) * (arm.settings.last_generation + 1)
+            * arm.settings.population;
+    }
+    EXPECT_LE(evaluations, 3e6) << "fewer runs or generations, or a smaller population";
 
     const auto claim = claims().find(file.filename().string());
     ASSERT_NE(claim, claims().end()) << "no claims for " << file.filename();
