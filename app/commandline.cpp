@@ -36,8 +36,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         QStringLiteral("Print the version and the licence, and exit."));
     const QCommandLineOption lesson(
         QStringLiteral("lesson"),
-        QStringLiteral("Start with the lesson FILE open: its settings in the window, its text in the "
-                       "Lesson tab of the Evolution window (a lesson or experiment file, TOML)."),
+        QStringLiteral(
+            "Start with the lesson FILE open: its settings in the window, its text in the "
+            "Lesson tab of the Evolution window (a lesson or experiment file, TOML)."),
         QStringLiteral("FILE"));
     parser.addOption(help);
     parser.addOption(version);

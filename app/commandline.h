@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window program's command line: -h/--help and -v/--version, which need no display,
-// --lesson FILE, and a refusal of anything else. Qt's own options (-platform, -style...) are not known here: the
-// program reads its arguments again once QApplication has taken those out.
+// --lesson FILE, and a refusal of anything else. Qt's own options (-platform, -style...) are not
+// known here: the program reads its arguments again once QApplication has taken those out.
 
 #include <QString>
 #include <QStringList>

@@ -95,12 +95,10 @@ std::optional<std::string> windowCannotTake(const experiment::Settings &settings
         const auto parsed = numtext::parse_real(text);
         const std::string key(experiment::rule_of(edit.setting).name);
         if (text.empty() || int(text.size()) > edit.maxLength)
-            return key + ": " + experiment::number_text(value) + " does not fit the main window's "
-                + edit.caption + " box (at most " + std::to_string(edit.maxLength)
-                + " characters)";
+            return key + ": " + text + " does not fit the main window's "
+                + edit.caption + " box (at most " + std::to_string(edit.maxLength) + " characters)";
         if (!parsed.ok() || static_cast<float>(parsed.value) != narrowed)
-            return key + ": " + experiment::number_text(value)
-                + " cannot be typed into the main window exactly";
+            return key + ": " + text + " cannot be typed into the main window exactly";
     }
     return std::nullopt;
 }
@@ -258,8 +256,7 @@ void LessonTab::fillBuiltIns()
 std::optional<QString> LessonTab::loadLesson(const QString &path)
 {
     const bool builtIn = path.startsWith(QStringLiteral(":/"));
-    const QString shownName =
-        builtIn ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
+    const QString shownName = builtIn ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
     if (m_form->run_state != 2)
         return QStringLiteral("Terminate the run first: a lesson sets the main window's "
                               "controls, which stay locked while a run exists.");

@@ -285,16 +285,14 @@ void LessonTabTest::badLessonChangesNothing_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message"); // after the file's path
 
-    QTest::newRow("not TOML") << QByteArray("title = \"x\"\nfunction = \n")
-                              << QStringLiteral(":2");
+    QTest::newRow("not TOML") << QByteArray("title = \"x\"\nfunction = \n") << QStringLiteral(":2");
     QTest::newRow("a word for a number")
         << QByteArray("title = \"x\"\ngenes = \"five\"\n") << QStringLiteral(":2: genes: ");
     QTest::newRow("a gene number the function refuses")
         << QByteArray("function = \"shekel\"\ngenes = 7\n") << QStringLiteral(":2: genes: ");
-    QTest::newRow("a bad arm")
-        << QByteArray("seed = 3\n[[arm]]\nname = \"a\"\n\n[[arm]]\nname = \"b\"\n"
-                      "population = 0\n")
-        << QStringLiteral(":7: population: ");
+    QTest::newRow("a bad arm") << QByteArray(
+        "seed = 3\n[[arm]]\nname = \"a\"\n\n[[arm]]\nname = \"b\"\n"
+        "population = 0\n") << QStringLiteral(":7: population: ");
     QTest::newRow("a rate the window cannot show")
         << QByteArray("crossover-rate = 0.12345\n") << QStringLiteral(": crossover-rate: 0.12345");
 }
