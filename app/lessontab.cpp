@@ -29,10 +29,9 @@
 #include <charconv>
 #include <sstream>
 
-namespace {
-
-// The lessons are compiled in from data/lessons; the resource lives in this static library.
-void initLessonResources()
+// The lessons are compiled in from data/lessons; the resource lives in this static library. Outside
+// the unnamed namespace: Q_INIT_RESOURCE declares the function it calls where it stands.
+static void initLessonResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(lessons);
@@ -40,6 +39,8 @@ void initLessonResources()
     }();
     (void)done;
 }
+
+namespace {
 
 QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
 {
@@ -95,8 +96,8 @@ std::optional<std::string> windowCannotTake(const experiment::Settings &settings
         const auto parsed = numtext::parse_real(text);
         const std::string key(experiment::rule_of(edit.setting).name);
         if (text.empty() || int(text.size()) > edit.maxLength)
-            return key + ": " + text + " does not fit the main window's "
-                + edit.caption + " box (at most " + std::to_string(edit.maxLength) + " characters)";
+            return key + ": " + text + " does not fit the main window's " + edit.caption
+                + " box (at most " + std::to_string(edit.maxLength) + " characters)";
         if (!parsed.ok() || static_cast<float>(parsed.value) != narrowed)
             return key + ": " + text + " cannot be typed into the main window exactly";
     }
@@ -112,24 +113,34 @@ void applyThroughControls(TMainForm &form, const experiment::Settings &s)
         box->setItemIndex(index);
         (form.*handler)();
     };
+    // An edit runs its handler itself when its text changes; one that shows the text already gets
+    // its handler called, so that `define` follows the text whatever it held before.
+    const auto type = [&form](controls::Edit *edit, const QString &text,
+                              void (TMainForm::*handler)()) {
+        if (edit->text() == text)
+            (form.*handler)();
+        else
+            edit->setText(text);
+    };
     pick(form.CBFunction, s.function, &TMainForm::CBFunctionChange);
     pick(form.CBEncode, s.encoding, &TMainForm::CBEncodeChange);
     // Typed into the editable list, or picked by its text from the fixed one.
     form.CBCodon_no->setText(integerText(s.genes));
     form.CBCodon_noChange();
-    form.EPopulation->setText(integerText(s.population));
+    type(form.EPopulation, integerText(s.population), &TMainForm::EPopulationChange);
     pick(form.CBSelectionOP1, s.preservation, &TMainForm::CBSelectionOP1Change);
     pick(form.CBSelectionOP2, s.sampling, &TMainForm::CBSelectionOP2Change);
     pick(form.CBCrossoverOP, s.crossover, &TMainForm::CBCrossoverOPChange);
     // The mutation list holds the encoding's own operator, then "None".
     pick(form.CBMutationOP, s.mutation == 2 ? 1 : 0, &TMainForm::CBMutationOPChange);
-    form.EMax_generation->setText(integerText(s.last_generation));
-    form.EMutate->setText(localText(s.mutation_rate));
-    form.ECrossover->setText(localText(s.crossover_rate));
+    type(form.EMax_generation, integerText(s.last_generation), &TMainForm::EMax_generationChange);
+    type(form.EMutate, localText(s.mutation_rate), &TMainForm::EMutateChange);
+    type(form.ECrossover, localText(s.crossover_rate), &TMainForm::ECrossoverChange);
     // Set also where the encoding leaves the box disabled: the run then has the lesson's value,
     // as varnelo-run would.
-    form.EMutate_range->setText(localText(static_cast<float>(s.mutation_range)));
-    form.EDelay->setText(localText(static_cast<float>(s.delay)));
+    type(form.EMutate_range, localText(static_cast<float>(s.mutation_range)),
+         &TMainForm::EMutate_rangeChange);
+    type(form.EDelay, localText(static_cast<float>(s.delay)), &TMainForm::EDelayChange);
 }
 
 std::optional<QString> startWithLesson(TMainForm &form, const QString &path)

@@ -6,6 +6,7 @@
 // Evolution window remembers its place and tab.
 
 #include "apptesting.h"
+#include "armnames.h"
 #include "evolution.h"
 #include "experimenttab.h"
 #include "label.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 using apptesting::MessageCatcher;
@@ -113,7 +115,11 @@ void setByHand(TMainForm &form, const Settings &s)
     apptesting::pick(form.CBSelectionOP2, s.sampling);
     apptesting::pick(form.CBCrossoverOP, s.crossover);
     apptesting::pick(form.CBMutationOP, s.mutation == 2 ? 1 : 0);
-    apptesting::typeInto(form.EMax_generation, QString::number(s.last_generation));
+    // Four characters can be typed into the box; the slider goes to 10000.
+    if (s.last_generation > 9999)
+        apptesting::moveThumb(form.TBMax_generation, s.last_generation);
+    else
+        apptesting::typeInto(form.EMax_generation, QString::number(s.last_generation));
     apptesting::typeInto(form.EMutate, decimal(s.mutation_rate));
     apptesting::typeInto(form.ECrossover, decimal(s.crossover_rate));
     if (form.EMutate_range->isEnabled())
@@ -154,7 +160,7 @@ Settings elsewhere()
     s.mutation = 2;
     s.crossover_rate = 0.25f;
     s.mutation_rate = 0.5f;
-    s.mutation_range = 12;
+    s.mutation_range = experiment::default_mutation_range(2); // the box is shut
     s.last_generation = 77;
     s.delay = 0.5;
     return s;
@@ -236,7 +242,7 @@ void LessonTabTest::lessonSetsTheWindowAsAUserWould_data()
     Settings shekel;
     shekel.function = 3;
     shekel.genes = 10;
-    shekel.mutation_range = 1.31;
+    shekel.mutation_range = experiment::default_mutation_range(3); // the box is shut
     shekel.sampling = 1;
     QTest::newRow("Shekel's foxholes, 10 genes") << shekel;
 
@@ -275,8 +281,10 @@ void LessonTabTest::lessonSetsTheWindowAsAUserWould()
     QCOMPARE(controlStates(form), handControls);
 
     // And the run has the settings the runner would give it.
+    // The edits keep single precision, and the delay is cut to whole milliseconds from it.
     Settings expected = settings;
     expected.mutation_range = double(float(settings.mutation_range));
+    expected.delay = std::trunc(static_cast<long double>(float(settings.delay)) * 1000) / 1000.0;
     QCOMPARE(experiment::settings_from_define(), expected);
 }
 
@@ -401,21 +409,22 @@ void LessonTabTest::savedLessonOpensAsTheSame()
 
     // Without arms the window's own settings are the lesson, and without a seed to repeat the
     // Experiment tab's first seed is its seed.
-    Settings saved;
+    QString saved;
+    apptesting::resetDefine(); // as the program starts
     {
         TMainForm other;
         Settings shekel;
         shekel.function = 3;
         shekel.genes = 10;
-        shekel.mutation_range = 1.31;
+        shekel.last_generation = 500;
         setByHand(other, shekel);
-        saved = experiment::settings_from_define();
+        saved = defineText();
         other.Evolution->TSExperiment->ESeed->setText(QStringLiteral("9"));
         QVERIFY(other.Evolution->TSLesson->saveLesson(path));
     }
     apptesting::resetDefine();
     QVERIFY(tab->openLesson(path));
-    QCOMPARE(experiment::settings_from_define(), saved);
+    QCOMPARE(defineText(), saved);
     QCOMPARE(form.CBCodon_no->text(), QStringLiteral("10"));
     QCOMPARE(form.nextSeed, std::optional<std::uint64_t>(9));
     QVERIFY(tab->ETitle->text().isEmpty());
@@ -493,7 +502,7 @@ void LessonTabTest::startsWithALesson()
 void LessonTabTest::windowRemembersPlaceAndTab()
 {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect place(room.left() + 20, room.top() + 30, room.width() / 2, room.height() / 2);
+    const QRect place(room.left() + 20, room.top() + 30, room.width() - 40, room.height() - 50);
     {
         TMainForm form;
         form.show();
