@@ -169,6 +169,11 @@ LessonTab::LessonTab(TMainForm *form, TEvolutionForm *window)
     auto *left = new QWidget;
     LBLessons = new QListWidget(left);
     LBLessons->setObjectName(QStringLiteral("LBLessons"));
+    // Titles are sentences: wrapped whole, one entry apart from the next.
+    LBLessons->setWordWrap(true);
+    LBLessons->setTextElideMode(Qt::ElideNone);
+    LBLessons->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LBLessons->setResizeMode(QListView::Adjust);
     BOpenBuiltIn = makeButton(QStringLiteral("Open"), "BOpenBuiltIn", left);
     BOpenBuiltIn->setToolTip(QStringLiteral("Opens the lesson chosen in the list"));
     auto *leftLayout = new QVBoxLayout(left);
@@ -219,7 +224,7 @@ LessonTab::LessonTab(TMainForm *form, TEvolutionForm *window)
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 520});
+    splitter->setSizes({280, 520});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
