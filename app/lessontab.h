@@ -8,8 +8,9 @@
 //  - Opening reads the whole file first; a file that cannot be read is said in one message (file,
 //    line, key) and changes nothing. While a run exists it is refused with one message and changes
 //    nothing. Otherwise it sets the main window's controls to the first arm's settings the way a
-//    user would (applyThroughControls), the seed to repeat at the next Train, the Experiment tab's
-//    arms, runs and first seed, and shows the title and the text.
+//    user would (applyThroughControls), the seed to repeat at the next Train (a lesson without a
+//    seed clears it), the Experiment tab's arms, runs and first seed, and shows the title and the
+//    text.
 //  - The title and the text can be typed into, and "Save as lesson…" writes them with the
 //    settings, the seed and the arms in effect, whole or not at all.
 
