@@ -106,9 +106,9 @@ std::optional<std::string> windowCannotTake(const experiment::Settings &settings
 
 void applyThroughControls(TMainForm &form, const experiment::Settings &s)
 {
-    // A pick in a list runs its handler even when the item was picked already, as the window's
-    // lists do; an edit runs its handler whenever its text changes. Each handler runs whatever
-    // the state before, so the result depends on the settings alone.
+    // Every control's handler runs, whatever the state before, so the result depends on the
+    // settings alone. A pick in a list runs it even when the item was picked already, as a pick
+    // from the window's lists does.
     const auto pick = [&form](controls::DropDown *box, int index, void (TMainForm::*handler)()) {
         box->setItemIndex(index);
         (form.*handler)();
