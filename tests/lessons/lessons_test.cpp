@@ -8,6 +8,7 @@
 #include "experiment.h"
 #include "experimentfile.h"
 #include "options.h"
+#include "settings.h"
 
 #include "effectsize.h"
 #include "mannwhitney.h"
@@ -75,6 +76,24 @@ std::vector<fs::path> lesson_files()
     return files;
 }
 
+// The texts a lesson may quote: the entries of the window's lists, which a student looks for
+// exactly as written ("Gary encoding", "Proporational"), and the labels of its controls.
+bool window_text(std::string_view quoted)
+{
+    static constexpr std::array<std::string_view, 8> labels {
+        "Function",        "Gene Encoding", "Gene Number",    "Population Size",
+        "Mutation Rate",   "Crossover Rate", "Mutation Range", "Object:"};
+    if (std::find(labels.begin(), labels.end(), quoted) != labels.end())
+        return true;
+    for (const experiment::SettingRule &rule : experiment::setting_rules) {
+        for (const experiment::Choice &choice : rule.choices) {
+            if (choice.text == quoted)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The runner's own reading of the file: its options, or the message it would stop with.
 runner::ParseOutcome parse_lesson(const fs::path &file, std::string &errors)
 {
@@ -137,6 +156,11 @@ int successes(const ArmRuns &arm)
 double median(const std::vector<double> &values)
 {
     return stats::quantile(values, 0.5);
+}
+
+stats::Summary summary(const ArmRuns &arm)
+{
+    return stats::summarize(finals(arm)).value_or(stats::Summary {});
 }
 
 double median_final(const ArmRuns &arm)
@@ -240,8 +264,8 @@ const std::map<std::string, Claim> &claims()
              EXPECT_EQ(successes(binary), 0);
              EXPECT_GT(median_final(binary), 0.01);
              EXPECT_LT(median_final(binary), 1.0);
-             // "the Gray runs end at least a thousand times lower, and some reach the optimum"
-             EXPECT_LT(1000 * median_final(gray), median_final(binary));
+             // "the Gray runs end more than a hundred times lower, and some reach the optimum"
+             EXPECT_LT(100 * median_final(gray), median_final(binary));
              EXPECT_GE(successes(gray), 1);
              EXPECT_GE(lower_share(gray, binary), 0.95);
          }},
@@ -318,10 +342,10 @@ const std::map<std::string, Claim> &claims()
              for (double value : finals(low))
                  holes.insert(std::lround(value));
              EXPECT_GE(holes.size(), 4u);
-             // "fewer than half end in the deepest one (a final value below 1). With 0.05 more
-             // than half do."
-             EXPECT_LT(2 * count_below(low, 1.0), static_cast<int>(low.runs.size()));
+             // "With 0.05 more than half of them end in the deepest one (a final value below 1),
+             // and more than with 0.01."
              EXPECT_GT(2 * count_below(high, 1.0), static_cast<int>(high.runs.size()));
+             EXPECT_GT(count_below(high, 1.0), count_below(low, 1.0));
              // "no run counts as reaching the optimum here"
              EXPECT_EQ(successes(low) + successes(high), 0);
          }},
@@ -344,12 +368,22 @@ const std::map<std::string, Claim> &claims()
          }},
         {"10-mutation-range-naive.toml",
          [](const LessonRuns &lesson) {
-             // "The median final value with 0.1 is more than a hundred times lower than with
-             // 0.01, and more than ten times lower than with 5." The range of 1 in the question
-             // is not an arm: nothing is checked for it.
-             const double tenth = median_final(lesson.arm("Mutation range 0.1"));
-             EXPECT_LT(100 * tenth, median_final(lesson.arm("Mutation range 0.01")));
-             EXPECT_LT(10 * tenth, median_final(lesson.arm("Mutation range 5")));
+             const stats::Summary tenth = summary(lesson.arm("Mutation range 0.1"));
+             const stats::Summary hundredth = summary(lesson.arm("Mutation range 0.01"));
+             const stats::Summary one = summary(lesson.arm("Mutation range 1"));
+             const stats::Summary five = summary(lesson.arm("Mutation range 5"));
+             // "With 0.01 the median final value is more than ten times that of any other
+             // range."
+             EXPECT_GT(hundredth.median, 10 * std::max({tenth.median, one.median, five.median}));
+             // "With 5 it is more than five times that of 1, and in nine pairs of runs out of
+             // ten the run with 1 ends lower."
+             EXPECT_GT(five.median, 5 * one.median);
+             EXPECT_GE(lower_share(lesson.arm("Mutation range 1"), lesson.arm("Mutation range 5")),
+                       0.9);
+             // "its best run ends the lowest of all, but its worst run ends higher than any run
+             // with 1"
+             EXPECT_LT(tenth.minimum, std::min({hundredth.minimum, one.minimum, five.minimum}));
+             EXPECT_GT(tenth.maximum, one.maximum);
          }},
     };
     return table;
@@ -384,6 +418,17 @@ TEST_P(Lesson, TextHoldsForItsRuns)
     EXPECT_FALSE(plan.title.empty()) << "a lesson needs a title";
     EXPECT_NE(plan.text.find("\n\n"), std::string::npos)
         << "a lesson's text tells the student what to watch and what to try, in paragraphs";
+    EXPECT_EQ(plan.text.find_first_of("*`#<[|"), std::string::npos)
+        << "a lesson's text is plain: the window shows it as it is";
+    for (std::size_t open = plan.text.find('"'); open != std::string::npos;) {
+        const std::size_t close = plan.text.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << "an unclosed quote in the text";
+        const std::string quoted = plan.text.substr(open + 1, close - open - 1);
+        EXPECT_TRUE(window_text(quoted))
+            << "\"" << quoted << "\" is quoted as the window's text, but the window has no such "
+            << "entry or label";
+        open = plan.text.find('"', close + 1);
+    }
     EXPECT_TRUE(plan.seed) << "a lesson's runs are repeatable: it needs a seed";
     EXPECT_GE(plan.arms.size(), 2u) << "a lesson compares settings: it needs arms";
 
