@@ -34,8 +34,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption version(
         {QStringLiteral("v"), QStringLiteral("version")},
         QStringLiteral("Print the version and the licence, and exit."));
+    const QCommandLineOption lesson(
+        QStringLiteral("lesson"),
+        QStringLiteral(
+            "Start with the lesson FILE open: its settings in the window, its text in the "
+            "Lesson tab of the Evolution window (a lesson or experiment file, TOML)."),
+        QStringLiteral("FILE"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(lesson);
 
     CommandLine outcome;
     const auto refuse = [&outcome](const QString &message) {
@@ -54,6 +61,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
         outcome.output = parser.isSet(help)
             ? usageNamingTheProgram(parser.helpText())
             : QString::fromStdString(varnelo::version_text("varnelo"));
+        return outcome;
     }
+    if (parser.isSet(lesson) && parser.value(lesson).isEmpty())
+        return refuse(QStringLiteral("--lesson needs a file."));
+    outcome.lesson = parser.value(lesson);
     return outcome;
 }

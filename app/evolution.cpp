@@ -6,9 +6,11 @@
 #include "define.h"
 #include "environ.h"
 #include "experimenttab.h"
+#include "lessontab.h"
 #include "mainfu.h"
 #include "message.h"
 #include "numbertext.h"
+#include "windowplace.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -443,6 +445,8 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
 
     TSExperiment = new ExperimentTab;
     PageControl->addTab(TSExperiment, QStringLiteral("Experiment"));
+    TSLesson = new LessonTab(form, this);
+    PageControl->addTab(TSLesson, QStringLiteral("Lesson"));
 
     auto *all = new QVBoxLayout(this);
     all->addLayout(top);
@@ -460,6 +464,7 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     updateSeed();
     updateLandscapeTab();
     updateLegend();
+    restoreWindowTab(*PageControl, objectName());
 }
 
 TEvolutionForm::~TEvolutionForm() = default;
@@ -628,6 +633,11 @@ void TEvolutionForm::computeLandscape()
 
 void TEvolutionForm::showEvent(QShowEvent *event)
 {
+    // The remembered place wins over the one beside the main window, at the first show only.
+    if (!m_placeRestored && !event->spontaneous()) {
+        m_placeRestored = true;
+        restoreWindowPlace(*this, objectName());
+    }
     QWidget::showEvent(event);
     m_chartStale = true;
     m_shownPopulation = -1;
@@ -639,6 +649,8 @@ void TEvolutionForm::showEvent(QShowEvent *event)
 void TEvolutionForm::hideEvent(QHideEvent *event)
 {
     m_frameTimer->stop();
+    if (!event->spontaneous())
+        saveWindowPlace(*this, *PageControl, objectName());
     QWidget::hideEvent(event);
 }
 
@@ -684,7 +696,9 @@ void TEvolutionForm::draw()
 
 void TEvolutionForm::updateSeed()
 {
-    const std::optional<std::uint64_t> seed = m_current.seed;
+    // The seed to repeat, when the box is ticked: the current run's, or a lesson's.
+    const std::optional<std::uint64_t> seed =
+        CBRepeatSeed->isChecked() && m_form->nextSeed ? m_form->nextSeed : m_current.seed;
     LSeed->setText(seed ? QStringLiteral("Seed: %1").arg(*seed) : QStringLiteral("Seed: -"));
     CBRepeatSeed->setEnabled(seed.has_value() || CBRepeatSeed->isChecked());
 }
@@ -922,6 +936,13 @@ void TEvolutionForm::CBRepeatSeedClick()
     else
         m_form->nextSeed.reset();
     CBRepeatSeed->setChecked(m_form->nextSeed.has_value());
+}
+
+void TEvolutionForm::repeatSeed(std::optional<std::uint64_t> seed)
+{
+    m_form->nextSeed = seed;
+    CBRepeatSeed->setChecked(seed.has_value());
+    updateSeed();
 }
 
 void TEvolutionForm::CBLogScaleClick()

@@ -11,9 +11,11 @@
 //    best-chromosome strip, best at the top, and its diversity (the mean over the genes of the
 //    standard deviation of their decoded values).
 //  - Experiment: arms of settings run many times in child processes, compared (experimenttab.h).
+//  - Lesson: built-in and saved lessons, opened into both windows, written and saved (lessontab.h).
 //  - Landscape: for a run with two genes, the objective over the decode range with the population
 //    on it; for any other gene number one line says why there is nothing to draw.
 // Above the tabs the run's seed, a box that makes the next Train repeat it, and export on request.
+// The window's place, size and tab are remembered between sessions (windowplace.h).
 //
 // Contract with the main window, whose RunWatcher it is (everything on the main thread):
 //  - runBest and runGeneration run inside the run's notifications while the run is blocked. They
@@ -59,6 +61,7 @@ namespace controls {
 class BitButton;
 }
 class ExperimentTab;
+class LessonTab;
 class TMainForm;
 
 // One generation of the population as the window copied it.
@@ -166,6 +169,8 @@ public:
 
     // --- handlers ---
     void CBRepeatSeedClick();
+    // Makes every Train use `seed` and ticks the box, or clears both (a lesson's seed).
+    void repeatSeed(std::optional<std::uint64_t> seed);
     void CBLogScaleClick();
     void BSaveChartClick();
     void BSaveDataClick();
@@ -223,6 +228,7 @@ public:
     LandscapeView *Landscape;
 
     ExperimentTab *TSExperiment;
+    LessonTab *TSLesson;
 
 protected:
     bool event(QEvent *event) override; // times the painting
@@ -303,4 +309,5 @@ private:
     double m_floor = 0.1;
     int m_shownPopulation = -1; // generation the population tab last drew
     int m_shownLandscape = -1;
+    bool m_placeRestored = false; // the remembered place was tried at the first show
 };

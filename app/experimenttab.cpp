@@ -415,8 +415,15 @@ bool ExperimentTab::openExperiment(const QString &path)
         show_message(QString::fromStdString(error->message()));
         return false;
     }
+    showExperiment(file, read, path);
+    return true;
+}
+
+void ExperimentTab::showExperiment(const experiment::ExperimentFile &file,
+                                   const std::vector<experiment::Arm> &arms, const QString &path)
+{
     m_arms.clear();
-    for (const experiment::Arm &arm : read)
+    for (const experiment::Arm &arm : arms)
         m_arms.push_back({arm.settings, QString::fromStdString(arm.name)});
     m_title = file.title;
     m_path = path;
@@ -424,7 +431,6 @@ bool ExperimentTab::openExperiment(const QString &path)
     if (file.seed)
         ESeed->setText(QString::number(*file.seed));
     fillArms();
-    return true;
 }
 
 void ExperimentTab::BSaveExperimentClick()

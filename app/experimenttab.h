@@ -83,6 +83,10 @@ public:
     bool saveExperiment(const QString &path);
     // Reads the experiment at `path`; a bad file is said in a message and changes nothing.
     bool openExperiment(const QString &path);
+    // Shows an experiment read elsewhere (a lesson): its arms as resolved, its runs, its first seed
+    // when it has one, and its title. `path` is the file the command line names; empty for none.
+    void showExperiment(const experiment::ExperimentFile &file,
+                        const std::vector<experiment::Arm> &arms, const QString &path);
 
     // Ask for a file: (parent, caption, suggested path, filter); an empty answer cancels.
     // QFileDialog's unless replaced (tests).

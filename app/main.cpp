@@ -5,12 +5,14 @@
 
 #include "commandline.h"
 #include "geneval.h"
+#include "lessontab.h"
 #include "mainfu.h"
 #include "message.h"
 #include "qtmainthreadhost.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -46,6 +48,8 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnelo"));
+    // Where QSettings keeps what the windows remember (~/.config/Varnelo/Varnelo.conf).
+    QApplication::setOrganizationName(QStringLiteral("Varnelo"));
     if (commandLine.action == CommandLine::Action::Exit) {
         commandLine = parseCommandLine(QApplication::arguments());
         if (answered(commandLine))
@@ -60,6 +64,15 @@ int main(int argc, char *argv[])
         TGV1 gv1;
         QApplication::setWindowIcon(mainForm.windowIcon());
         mainForm.show();
+        if (!commandLine.lesson.isEmpty()) {
+            // Once the window is up, so that a message about the lesson has a window to go with.
+            QTimer::singleShot(0, &mainForm, [&mainForm, path = commandLine.lesson] {
+                if (const auto error = startWithLesson(mainForm, path)) {
+                    std::fprintf(stderr, "varnelo: %s\n", error->toLocal8Bit().constData());
+                    show_message(*error);
+                }
+            });
+        }
         QApplication::exec();
     } catch (const std::exception &error) {
         QMessageBox::critical(nullptr, QStringLiteral("Varnelo"),

@@ -241,7 +241,8 @@ void EvolutionTest::chartButtonOpensAWindowThatLeavesTheRunAlone()
     QVERIFY(room.contains(evolution()->frameGeometry()));
     QVERIFY(evolution()->frameGeometry().topLeft() != room.topLeft());
     QCOMPARE(evolution()->windowTitle(), QStringLiteral("Evolution"));
-    QCOMPARE(evolution()->PageControl->count(), 4);
+    // Convergence, Population, Landscape, Experiment, Lesson.
+    QCOMPARE(evolution()->PageControl->count(), 5);
 
     define.delay = 5;
     m_form->BTrain->click();

@@ -1,0 +1,389 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessontab.h"
+
+#include "armnames.h"
+#include "dropdown.h"
+#include "edit.h"
+#include "evolution.h"
+#include "experimenttab.h"
+#include "mainfu.h"
+#include "message.h"
+#include "numbertext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <sstream>
+
+// The lessons are compiled in from data/lessons; the resource lives in this static library. Outside
+// the unnamed namespace: Q_INIT_RESOURCE declares the function it calls where it stands.
+static void initLessonResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(lessons);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+// The shortest text that reads back as `value` (a float, as the edits keep their numbers), in
+// fixed notation as a person types it: 0.6, 0.0001, 12.
+std::string shortestText(float value)
+{
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+QString localText(float value)
+{
+    QString text = QString::fromStdString(shortestText(value));
+    return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}
+
+QString integerText(long long value)
+{
+    return QString::fromStdString(numtext::integer_text(value));
+}
+
+struct RealEdit
+{
+    experiment::Setting setting;
+    int maxLength; // what the edit's handler accepts
+    const char *caption;
+};
+
+// The window's real-number edits and the lengths their handlers accept.
+constexpr RealEdit real_edits[] = {
+    {experiment::Setting::CrossoverRate, 5, "Crossover Rate"},
+    {experiment::Setting::MutationRate, 6, "Mutation Rate"},
+    {experiment::Setting::MutationRange, 6, "Mutation Range"},
+    {experiment::Setting::Delay, 5, "Delay (sec)"},
+};
+
+} // namespace
+
+std::optional<std::string> windowCannotTake(const experiment::Settings &settings)
+{
+    for (const RealEdit &edit : real_edits) {
+        const double value = experiment::setting_value(settings, edit.setting);
+        const auto narrowed = static_cast<float>(value);
+        const std::string text = shortestText(narrowed);
+        const auto parsed = numtext::parse_real(text);
+        const std::string key(experiment::rule_of(edit.setting).name);
+        if (text.empty() || int(text.size()) > edit.maxLength)
+            return key + ": " + text + " does not fit the main window's " + edit.caption
+                + " box (at most " + std::to_string(edit.maxLength) + " characters)";
+        if (!parsed.ok() || static_cast<float>(parsed.value) != narrowed)
+            return key + ": " + text + " cannot be typed into the main window exactly";
+    }
+    return std::nullopt;
+}
+
+void applyThroughControls(TMainForm &form, const experiment::Settings &s)
+{
+    // Every control's handler runs, whatever the state before, so the result depends on the
+    // settings alone. A pick in a list runs it even when the item was picked already, as a pick
+    // from the window's lists does.
+    const auto pick = [&form](controls::DropDown *box, int index, void (TMainForm::*handler)()) {
+        box->setItemIndex(index);
+        (form.*handler)();
+    };
+    // An edit runs its handler itself when its text changes; one that shows the text already gets
+    // its handler called, so that `define` follows the text whatever it held before.
+    const auto type = [&form](controls::Edit *edit, const QString &text,
+                              void (TMainForm::*handler)()) {
+        if (edit->text() == text)
+            (form.*handler)();
+        else
+            edit->setText(text);
+    };
+    pick(form.CBFunction, s.function, &TMainForm::CBFunctionChange);
+    pick(form.CBEncode, s.encoding, &TMainForm::CBEncodeChange);
+    // Typed into the editable list, or picked by its text from the fixed one.
+    form.CBCodon_no->setText(integerText(s.genes));
+    form.CBCodon_noChange();
+    type(form.EPopulation, integerText(s.population), &TMainForm::EPopulationChange);
+    pick(form.CBSelectionOP1, s.preservation, &TMainForm::CBSelectionOP1Change);
+    pick(form.CBSelectionOP2, s.sampling, &TMainForm::CBSelectionOP2Change);
+    pick(form.CBCrossoverOP, s.crossover, &TMainForm::CBCrossoverOPChange);
+    // The mutation list holds the encoding's own operator, then "None".
+    pick(form.CBMutationOP, s.mutation == 2 ? 1 : 0, &TMainForm::CBMutationOPChange);
+    type(form.EMax_generation, integerText(s.last_generation), &TMainForm::EMax_generationChange);
+    type(form.EMutate, localText(s.mutation_rate), &TMainForm::EMutateChange);
+    type(form.ECrossover, localText(s.crossover_rate), &TMainForm::ECrossoverChange);
+    // Set also where the encoding leaves the box disabled: the run then has the lesson's value,
+    // as varnelo-run would.
+    type(form.EMutate_range, localText(static_cast<float>(s.mutation_range)),
+         &TMainForm::EMutate_rangeChange);
+    type(form.EDelay, localText(static_cast<float>(s.delay)), &TMainForm::EDelayChange);
+}
+
+std::optional<QString> startWithLesson(TMainForm &form, const QString &path)
+{
+    if (const auto error = form.Evolution->TSLesson->loadLesson(path))
+        return error;
+    form.Evolution->PageControl->setCurrentWidget(form.Evolution->TSLesson);
+    form.BChartClick();
+    return std::nullopt;
+}
+
+LessonTab::LessonTab(TMainForm *form, TEvolutionForm *window)
+    : m_form(form)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("TSLesson"));
+    chooseSaveFile = [](QWidget *owner, const QString &caption, const QString &suggested,
+                        const QString &filter) {
+        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+    };
+    chooseOpenFile = [](QWidget *owner, const QString &caption, const QString &suggested,
+                        const QString &filter) {
+        return QFileDialog::getOpenFileName(owner, caption, suggested, filter);
+    };
+
+    auto *left = new QWidget;
+    LBLessons = new QListWidget(left);
+    LBLessons->setObjectName(QStringLiteral("LBLessons"));
+    // Titles are sentences: wrapped whole, one entry apart from the next.
+    LBLessons->setWordWrap(true);
+    LBLessons->setTextElideMode(Qt::ElideNone);
+    LBLessons->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LBLessons->setResizeMode(QListView::Adjust);
+    BOpenBuiltIn = makeButton(QStringLiteral("Open"), "BOpenBuiltIn", left);
+    BOpenBuiltIn->setToolTip(QStringLiteral("Opens the lesson chosen in the list"));
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Built-in lessons"), left));
+    leftLayout->addWidget(LBLessons, 1);
+    leftLayout->addWidget(BOpenBuiltIn);
+
+    auto *right = new QWidget;
+    // Read like a page, but open to typing: a teacher writes a lesson here.
+    ETitle = new QLineEdit(right);
+    ETitle->setObjectName(QStringLiteral("ETitle"));
+    ETitle->setFrame(false);
+    ETitle->setPlaceholderText(QStringLiteral("Title (type here to write a lesson)"));
+    QFont titleFont = ETitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    ETitle->setFont(titleFont);
+    MText = new QPlainTextEdit(right);
+    MText->setObjectName(QStringLiteral("MText"));
+    MText->setFrameShape(QFrame::NoFrame);
+    MText->setPlaceholderText(
+        QStringLiteral("What to watch, what to try, a question to answer (type here)."));
+    for (QWidget *page : {static_cast<QWidget *>(ETitle), static_cast<QWidget *>(MText)}) {
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        page->setPalette(palette);
+    }
+    LSource = new QLabel(right);
+    LSource->setObjectName(QStringLiteral("LSource"));
+    LSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    BOpenLesson = makeButton(QStringLiteral("Open lesson…"), "BOpenLesson", right);
+    BSaveLesson = makeButton(QStringLiteral("Save as lesson…"), "BSaveLesson", right);
+    BSaveLesson->setToolTip(
+        QStringLiteral("Writes the title and text with the main window's settings, the seed and "
+                       "the Experiment tab's arms"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(LSource, 1);
+    buttons->addWidget(BOpenLesson);
+    buttons->addWidget(BSaveLesson);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(ETitle);
+    rightLayout->addWidget(MText, 1);
+    rightLayout->addLayout(buttons);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({280, 520});
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    fillBuiltIns();
+
+    connect(LBLessons, &QListWidget::itemActivated, this, &LessonTab::BOpenBuiltInClick);
+    connect(LBLessons, &QListWidget::currentRowChanged, this,
+            [this](int row) { BOpenBuiltIn->setEnabled(row >= 0); });
+    connect(BOpenBuiltIn, &QPushButton::clicked, this, &LessonTab::BOpenBuiltInClick);
+    connect(BOpenLesson, &QPushButton::clicked, this, &LessonTab::BOpenLessonClick);
+    connect(BSaveLesson, &QPushButton::clicked, this, &LessonTab::BSaveLessonClick);
+    BOpenBuiltIn->setEnabled(false);
+}
+
+LessonTab::~LessonTab() = default;
+
+QStringList LessonTab::builtInLessons()
+{
+    initLessonResources();
+    const QDir lessons(QStringLiteral(":/lessons"));
+    QStringList paths;
+    for (const QString &name :
+         lessons.entryList({QStringLiteral("*.toml")}, QDir::Files, QDir::Name))
+        paths << lessons.filePath(name);
+    return paths;
+}
+
+void LessonTab::fillBuiltIns()
+{
+    for (const QString &path : builtInLessons()) {
+        QFile file(path);
+        experiment::ExperimentFile lesson;
+        QString title = QFileInfo(path).completeBaseName();
+        if (file.open(QIODevice::ReadOnly)
+            && !experiment::parse_experiment(file.readAll().toStdString(),
+                                             QFileInfo(path).fileName().toStdString(), lesson)
+            && !lesson.title.empty())
+            title = QString::fromStdString(lesson.title);
+        auto *item = new QListWidgetItem(title, LBLessons);
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(QFileInfo(path).fileName());
+    }
+}
+
+std::optional<QString> LessonTab::loadLesson(const QString &path)
+{
+    const bool builtIn = path.startsWith(QStringLiteral(":/"));
+    const QString shownName = builtIn ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
+    if (m_form->run_state != 2)
+        return QStringLiteral("Terminate the run first: a lesson sets the main window's "
+                              "controls, which stay locked while a run exists.");
+
+    // Everything is read and checked before anything changes.
+    experiment::ExperimentFile lesson;
+    std::optional<experiment::SettingsError> error;
+    if (builtIn) {
+        initLessonResources();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            error = experiment::parse_experiment(file.readAll().toStdString(),
+                                                 shownName.toStdString(), lesson);
+        else
+            error = experiment::SettingsError {shownName.toStdString(), {}, "no such lesson"};
+    } else {
+        error = experiment::read_experiment_file(QFile::encodeName(path).toStdString(), lesson);
+    }
+    std::vector<experiment::Arm> arms;
+    if (!error)
+        error = experiment::resolve_arms(lesson, {}, arms);
+    if (!error) {
+        if (const auto fault = windowCannotTake(arms.front().settings))
+            error = experiment::SettingsError {shownName.toStdString(), {}, *fault};
+    }
+    if (error)
+        return QString::fromStdString(error->message());
+
+    applyThroughControls(*m_form, arms.front().settings);
+    m_window->repeatSeed(lesson.seed);
+    m_window->TSExperiment->showExperiment(lesson, arms, builtIn ? QString() : path);
+    ETitle->setText(QString::fromStdString(lesson.title));
+    MText->setPlainText(QString::fromStdString(lesson.text));
+    m_path = builtIn ? QString() : path;
+    LSource->setText(builtIn ? QStringLiteral("Built-in lesson %1").arg(shownName) : shownName);
+    return std::nullopt;
+}
+
+bool LessonTab::openLesson(const QString &path)
+{
+    if (const auto error = loadLesson(path)) {
+        show_message(*error);
+        return false;
+    }
+    return true;
+}
+
+void LessonTab::BOpenBuiltInClick()
+{
+    const QListWidgetItem *item = LBLessons->currentItem();
+    if (item)
+        openLesson(item->data(Qt::UserRole).toString());
+}
+
+void LessonTab::BOpenLessonClick()
+{
+    const QString suggested = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).path();
+    const QString path = chooseOpenFile(this, QStringLiteral("Open lesson"), suggested,
+                                        QStringLiteral("Lessons (*.toml);;All files (*)"));
+    if (!path.isEmpty())
+        openLesson(path);
+}
+
+std::optional<std::string> LessonTab::lessonText() const
+{
+    std::vector<experiment::Arm> arms = m_window->TSExperiment->arms();
+    if (arms.empty()) {
+        const experiment::Settings settings = experiment::settings_from_define();
+        arms.push_back({experiment::first_arm_name(settings, {}), settings});
+    }
+    for (const experiment::Arm &arm : arms) {
+        if (const auto fault = experiment::check_settings(arm.settings)) {
+            show_message(QStringLiteral("The settings cannot be saved: %1")
+                             .arg(QString::fromStdString(fault->message())));
+            return std::nullopt;
+        }
+    }
+    experiment::Plan plan;
+    plan.title = ETitle->text().toStdString();
+    plan.text = MText->toPlainText().toStdString();
+    plan.runs = m_window->TSExperiment->runs();
+    plan.seed = m_form->nextSeed ? m_form->nextSeed : m_window->TSExperiment->seed();
+    std::ostringstream out;
+    experiment::write_experiment(out, plan, arms);
+    return out.str();
+}
+
+bool LessonTab::saveLesson(const QString &path)
+{
+    const std::optional<std::string> text = lessonText();
+    if (!text)
+        return false;
+    const QByteArray bytes = QByteArray::fromStdString(*text);
+    QSaveFile file(path);
+    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())) {
+        file.cancelWriting();
+        show_message(QStringLiteral("Cannot write %1: %2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    m_path = path;
+    LSource->setText(QDir::toNativeSeparators(path));
+    return true;
+}
+
+void LessonTab::BSaveLessonClick()
+{
+    const QString suggested =
+        m_path.isEmpty() ? QDir::home().filePath(QStringLiteral("lesson.toml")) : m_path;
+    const QString path = chooseSaveFile(this, QStringLiteral("Save as lesson"), suggested,
+                                        QStringLiteral("Lessons (*.toml)"));
+    if (!path.isEmpty())
+        saveLesson(path);
+}
