@@ -128,6 +128,13 @@ public:
         return static_cast<std::int32_t>(m_generator.next() >> 1);
     }
 
+    // True when a ScopedSource replaces this thread's generator.
+    bool replaced() const noexcept { return m_replacement != nullptr; }
+    // Only while not replaced(): the generator's next 32-bit word, the draw that rand() would turn
+    // into word >> 17 and rand31() into word >> 1. For loops that test a draw against a bound
+    // without shifting it first.
+    std::uint32_t next_word() noexcept { return m_generator.next(); }
+
 private:
     Source *const m_replacement;
     Xoshiro128 m_generator;
