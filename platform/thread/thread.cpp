@@ -330,10 +330,10 @@ bool Thread::pause_point()
 
 void Thread::sleep_for(std::chrono::milliseconds duration)
 {
-    if (duration <= std::chrono::milliseconds::zero()) {
-        std::this_thread::yield();
+    // No pause asked for: nothing to wait for. A yield here would hand the core away once per
+    // generation, and on a machine busy with other work the run would lose whole time slices.
+    if (duration <= std::chrono::milliseconds::zero())
         return;
-    }
     auto &s = shared();
     std::unique_lock lock(s.mutex);
     m_state->wake.wait_for(lock, duration,
