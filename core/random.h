@@ -96,6 +96,27 @@ inline std::int32_t random_index(std::int32_t n) noexcept
     return n == 0 ? 0 : rand31() % n;
 }
 
+// x % n for one n > 0 and any x below 2^32, by two multiplications instead of a division (Lemire,
+// Kaser and Kurz, "Faster remainder by direct computation", 2019): exact for every such x and n.
+// For loops that take many draws modulo the same number.
+class Modulus
+{
+public:
+    explicit constexpr Modulus(std::uint32_t n) noexcept
+        : m_n(n)
+        , m_factor(~std::uint64_t {0} / n + 1)
+    { }
+    constexpr std::uint32_t of(std::uint32_t x) const noexcept
+    {
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<std::uint32_t>((Wide {m_factor * x} * m_n) >> 64);
+    }
+
+private:
+    std::uint64_t m_n;
+    std::uint64_t m_factor;
+};
+
 // A burst of draws from this thread's source, for the operators' inner loops: the generator state
 // is held in registers for the burst and handed back when it ends. It draws exactly what
 // rng::rand() and rng::rand31() would, in the same order, and honours a replaced source; nothing

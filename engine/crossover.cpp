@@ -106,10 +106,11 @@ void outer_bits(Codon &a, Codon &b, Draws &draws) noexcept
 
 void uniform_bits(Codon &a, Codon &b, Draws &draws) noexcept
 {
-    for (int bit = 0; bit < 32; ++bit) {
-        if (draws.rand31() & 1)
-            exchange_bits(a, b, std::uint32_t {1} << bit);
-    }
+    // The bits to exchange are gathered first and traded at once: the same bits change hands.
+    std::uint32_t mask = 0;
+    for (int bit = 0; bit < 32; ++bit)
+        mask |= (static_cast<std::uint32_t>(draws.rand31()) & 1u) << bit;
+    exchange_bits(a, b, mask);
 }
 
 // The bit-form one-point step, also the repeated step of the bit-form multi-point crossover.
@@ -196,9 +197,17 @@ void uniform(Chromosome &a, Chromosome &b, Draws &draws)
         for (int i = 0; i < n; ++i)
             uniform_bits(a.codons[i], b.codons[i], draws);
     } else {
+        if (&a == &b) {
+            // Paired with itself: the draws are made and nothing changes.
+            for (int i = 0; i < n; ++i)
+                draws.rand31();
+            return;
+        }
+        Codon *x = a.codons;
+        Codon *y = b.codons;
         for (int i = 0; i < n; ++i) {
             if (draws.rand31() & 1)
-                exchange_codons(a, b, i, i + 1);
+                exchange_codon(x[i], y[i]);
         }
     }
 }
@@ -213,10 +222,12 @@ template<void (*operation)(Chromosome &, Chromosome &, Draws &)>
         return;
     // int times float is exact in double, so a product that is not whole rounds the count up.
     const double count = static_cast<double>(n) * static_cast<double>(run.pc);
+    const rng::Modulus population(static_cast<std::uint32_t>(n));
     Draws draws;
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t a = index_below(draws, n);
-        const std::int32_t b = index_below(draws, n);
+        // random_index(n) twice.
+        const std::uint32_t a = population.of(static_cast<std::uint32_t>(draws.rand31()));
+        const std::uint32_t b = population.of(static_cast<std::uint32_t>(draws.rand31()));
         operation(run.chromosomes[a], run.chromosomes[b], draws);
     }
 }

@@ -21,8 +21,12 @@ template<class Operation> void mutate_population(Bench_Env &run, Operation opera
         return;
     // int times float is exact in double, so a product that is not whole rounds the count up.
     const double count = static_cast<double>(n) * static_cast<double>(run.pm);
-    for (std::int32_t i = 0; i < count; ++i)
-        (run.chromosomes[rng::random_index(n)].*operation)();
+    const rng::Modulus population(static_cast<std::uint32_t>(n));
+    for (std::int32_t i = 0; i < count; ++i) {
+        // random_index(n).
+        const std::uint32_t pick = population.of(static_cast<std::uint32_t>(rng::rand31()));
+        (run.chromosomes[pick].*operation)();
+    }
 }
 
 // How many of the draws 0 to 32767 fall below `rate` as r / 32767 < rate decides it: the quotient
