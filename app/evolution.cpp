@@ -530,99 +530,52 @@ void TEvolutionForm::record(const Bench_Env &run)
                               run.gen_worst.fitness, since.count()});
     // The diversity of every generation, so the chart has it whether the window was open or not;
     // the population tab's copy only while the window is shown.
-    m_current.diversity.push_back(copyPopulation(run, isVisible() ? &m_population : nullptr));
+    m_current.diversity.push_back(copyPopulation(run, isVisible() ? m_population : m_unseen));
     m_current.seed = run.seed();
 }
 
-namespace {
-
-// The diversity of a population: the mean over the genes of each gene's standard deviation about
-// its mean, deviations taken in a second pass (steadier than the sum of squares). Every gene's sum
-// runs in chromosome order. `decode` gives what decode_codon() gives; when `values` is not null
-// the decoded genes are stored there too, chromosome after chromosome.
-template<class Decode>
-double diversity(const Chromosome *population, int size, int genes, Decode decode, double *values,
-                 std::vector<double> &sums, std::vector<double> &squares)
-{
-    sums.assign(std::size_t(genes), 0.0);
-    double *sum = sums.data();
-    for (int i = 0; i < size; ++i) {
-        const Codon *codons = population[i].codons;
-        for (int g = 0; g < genes; ++g) {
-            const double value = decode(codons[g]);
-            sum[g] += value;
-            if (values)
-                *values++ = value;
-        }
-    }
-    for (int g = 0; g < genes; ++g)
-        sum[g] /= size;
-    const double *means = sum;
-    squares.assign(std::size_t(genes), 0.0);
-    double *square = squares.data();
-    for (int i = 0; i < size; ++i) {
-        const Codon *codons = population[i].codons;
-        for (int g = 0; g < genes; ++g) {
-            const double d = decode(codons[g]) - means[g];
-            square[g] += d * d;
-        }
-    }
-    double spread = 0.0;
-    for (int g = 0; g < genes; ++g)
-        spread += std::sqrt(square[g] / size);
-    return spread / genes;
-}
-
-} // namespace
-
-double TEvolutionForm::copyPopulation(const Bench_Env &run, PopulationSnapshot *copy)
+double TEvolutionForm::copyPopulation(const Bench_Env &run, PopulationSnapshot &copy)
 {
     const int size = run.chromosomes ? run.population_size() : 0;
     const int genes = size > 0 ? run.chromosomes[0].size() : 0;
-    double *values = nullptr;
-    if (copy) {
-        copy->generation = run.generation;
-        copy->genes = genes;
-        copy->fitness.resize(std::size_t(size));
-        for (int i = 0; i < size; ++i)
-            copy->fitness[std::size_t(i)] = run.chromosomes[i].fitness;
-        copy->values.resize(std::size_t(size) * std::size_t(genes));
-        copy->diversity = not_a_number;
-        values = copy->values.data();
-    }
-    if (size == 0 || genes == 0)
-        return not_a_number;
+    copy.generation = run.generation;
+    copy.genes = genes;
+    copy.fitness.resize(std::size_t(size));
+    copy.values.resize(std::size_t(size) * std::size_t(genes));
+    m_geneSums.assign(std::size_t(genes), 0.0);
 
-    // The decoding is chosen once for the population, not once per gene: the encoding and the
-    // decode range stay fixed while a run exists. Each way computes what decode_codon() does.
-    const Chromosome *population = run.chromosomes;
-    double spread;
-    if (bit_mode) {
-        spread = diversity(
-            population, size, genes, [](const Codon &gene) -> double { return gene.code & 1u; },
-            values, m_geneSums, m_geneSquares);
-    } else if (define.encode == BinaryEncoding) {
-        const double low = decode_low;
-        const double step = decode_step;
-        spread = diversity(
-            population, size, genes,
-            [low, step](const Codon &gene) { return low + gene.code * step; }, values, m_geneSums,
-            m_geneSquares);
-    } else if (define.encode == GrayEncoding) {
-        const double low = decode_low;
-        const double step = decode_step;
-        spread = diversity(
-            population, size, genes,
-            [low, step](const Codon &gene) { return low + gray_to_binary(gene.code) * step; },
-            values, m_geneSums, m_geneSquares);
-    } else {
-        spread = diversity(
-            population, size, genes, [](const Codon &gene) { return gene.value; }, values,
-            m_geneSums, m_geneSquares);
+    double *out = copy.values.data();
+    for (int i = 0; i < size; ++i) {
+        const Chromosome &chromosome = run.chromosomes[i];
+        copy.fitness[std::size_t(i)] = chromosome.fitness;
+        for (int g = 0; g < genes; ++g, ++out) {
+            *out = decode_codon(chromosome.codons[g]);
+            m_geneSums[std::size_t(g)] += *out;
+        }
     }
-    if (copy)
-        copy->diversity = spread;
-    return spread;
+    copy.diversity = not_a_number;
+    if (size == 0 || genes == 0)
+        return copy.diversity;
+
+    // The deviations from each gene's mean, in a second pass: steadier than the sum of squares.
+    // Chromosome after chromosome, as the values lie: every gene's sum still runs in chromosome
+    // order.
+    for (double &sum : m_geneSums)
+        sum /= size;
+    const std::vector<double> &means = m_geneSums;
+    m_geneSquares.assign(std::size_t(genes), 0.0);
+    const double *in = copy.values.data();
+    for (int i = 0; i < size; ++i) {
+        for (std::size_t g = 0; g < std::size_t(genes); ++g, ++in) {
+            const double d = *in - means[g];
+            m_geneSquares[g] += d * d;
+        }
+    }
+    double spread = 0.0;
+    for (double squares : m_geneSquares)
+        spread += std::sqrt(squares / size);
+    copy.diversity = spread / genes;
+    return copy.diversity;
 }
 
 void TEvolutionForm::computeLandscape()

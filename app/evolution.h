@@ -231,8 +231,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Returns the diversity of the population, and decodes it into `copy` unless that is null.
-    double copyPopulation(const Bench_Env &run, PopulationSnapshot *copy);
+    // Decodes the population into `copy` and returns its diversity.
+    double copyPopulation(const Bench_Env &run, PopulationSnapshot &copy);
     void record(const Bench_Env &run);
     void draw();
     void computeLandscape();
@@ -260,6 +260,8 @@ private:
     std::chrono::steady_clock::time_point m_started;
 
     PopulationSnapshot m_population;
+    // Where the population is decoded for its diversity while the window is hidden.
+    PopulationSnapshot m_unseen;
     std::vector<double> m_geneSums; // per gene, reused by every copy
     std::vector<double> m_geneSquares; // likewise
 
