@@ -267,7 +267,10 @@ controls::Label *addLabel(QWidget *parent, const QString &text, const QRect &geo
     auto *label = new controls::Label(text, parent);
     if (!name.isEmpty())
         label->setObjectName(name);
+    // Placed, not laid out: a fixed size also spares each new text a layout request to the group
+    // box, which has no layout to redo. The read-outs change thousands of times a second.
     label->setGeometry(geometry);
+    label->setFixedSize(geometry.size());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (color.isValid())
         label->setFontColor(color);

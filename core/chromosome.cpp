@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 // Constant-initialised, so the start-up range set while `define` is built is never overwritten.
 double decode_low = 0.0;
@@ -53,7 +54,10 @@ void random_codon(Codon &gene)
     gene.value = decode_low + r * (1.0 / 32767) * (decode_high - decode_low);
 }
 
-Chromosome::Chromosome() : fitness(0.0), codons(nullptr), m_size(std::max<int>(define.codon_no, 0))
+Chromosome::Chromosome()
+    : fitness(0.0)
+    , codons(nullptr)
+    , m_size(std::max<int>(define.codon_no, 0))
 {
     // Always a real array, even of zero genes, so `codons` is never null.
     const auto count = static_cast<std::size_t>(m_size);
@@ -75,6 +79,18 @@ Chromosome &Chromosome::operator=(const Chromosome &other) noexcept
         std::copy_n(other.codons, std::min(m_size, other.m_size), codons);
     }
     return *this;
+}
+
+void Chromosome::swap(Chromosome &other) noexcept
+{
+    if (this == &other)
+        return;
+    std::swap(fitness, other.fitness);
+    if (m_size == other.m_size) {
+        std::swap(codons, other.codons);
+        return;
+    }
+    std::swap_ranges(codons, codons + std::min(m_size, other.m_size), other.codons);
 }
 
 void Chromosome::randomize()

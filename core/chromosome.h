@@ -76,6 +76,11 @@ public:
     // Copies fitness and the genes into this chromosome's own array. Never allocates.
     Chromosome &operator=(const Chromosome &other) noexcept;
 
+    // Trades fitness and genes with `other`: the two exchange their gene arrays when they have the
+    // same size (nothing is copied), and copy through each other otherwise, each keeping its size.
+    // Never allocates.
+    void swap(Chromosome &other) noexcept;
+
     // random_codon() on every gene in index order; fitness is unchanged.
     void randomize();
 

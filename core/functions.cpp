@@ -13,51 +13,58 @@ namespace {
 constexpr double pi = 3.14159265358979;
 constexpr double inv_pi = 1.0 / pi;
 
-double x(const Codon *genes, int i)
-{
-    return decode_codon(genes[i]);
-}
-
 double square(double v)
 {
     return v * v;
 }
+
+// Calls body(x) with x(gene) giving what decode_codon(gene) gives under the current bit mode,
+// encoding and decode range, which stay fixed while a run exists: they are read once per
+// evaluation instead of once per gene. Every operation and its order are decode_codon's.
+template<class Body> double with_decoding(Body body)
+{
+    if (bit_mode)
+        return body([](const Codon &gene) -> double { return gene.code & 1u; });
+    switch (define.encode) {
+    case BinaryEncoding: {
+        const double low = decode_low;
+        const double step = decode_step;
+        return body([low, step](const Codon &gene) { return low + gene.code * step; });
+    }
+    case GrayEncoding: {
+        const double low = decode_low;
+        const double step = decode_step;
+        return body(
+            [low, step](const Codon &gene) { return low + gray_to_binary(gene.code) * step; });
+    }
+    default:
+        return body([](const Codon &gene) { return gene.value; });
+    }
+}
 } // namespace
 
-// Langerman's centres lie between 0.4 and 9.8, so it gets the standard range 0 to 10: on 0 to 3.1416
-// the function is flat and its optimum of -1.4 can never be reached.
+// Langerman's centres lie between 0.4 and 9.8, so it gets the standard range 0 to 10: on 0
+// to 3.1416 the function is flat and its optimum of -1.4 can never be reached.
 const FunctionSpec function_specs[function_count] = {
-    {0, -1, {32, -1}, 0.0, 1.0, 0.0, -1.0},
-    {3, -1, {5, -1}, -5.0, 5.0, 0.000001, -1.0},
-    {3, -1, {5, -1}, -600.0, 600.0, 0.0001, -1.0},
-    {3, 2, {5, 10}, 0.0, 10.0, -9.0, -9.0},
-    {3, 2, {5, 10}, 0.0, 3.1416, -4.687, -9.66},
-    {3, 1, {5, -1}, 0.0, 10.0, -1.4, -1.0},
-    {3, -1, {5, -1}, -5.12, 5.12, 0.000001, -1.0},
-    {3, 1, {2, -1}, -2.048, 2.048, 0.0001, -1.0},
-    {3, -1, {5, -1}, -5.12, 5.12, 0.0, -1.0},
-    {3, -1, {30, -1}, -1.28, 1.28, -6.0, -1.0},
+    {0, -1, {32, -1}, 0.0, 1.0, 0.0, -1.0},        {3, -1, {5, -1}, -5.0, 5.0, 0.000001, -1.0},
+    {3, -1, {5, -1}, -600.0, 600.0, 0.0001, -1.0}, {3, 2, {5, 10}, 0.0, 10.0, -9.0, -9.0},
+    {3, 2, {5, 10}, 0.0, 3.1416, -4.687, -9.66},   {3, 1, {5, -1}, 0.0, 10.0, -1.4, -1.0},
+    {3, -1, {5, -1}, -5.12, 5.12, 0.000001, -1.0}, {3, 1, {2, -1}, -2.048, 2.048, 0.0001, -1.0},
+    {3, -1, {5, -1}, -5.12, 5.12, 0.0, -1.0},      {3, -1, {30, -1}, -1.28, 1.28, -6.0, -1.0},
     {3, 1, {2, -1}, -65.536, 65.536, 0.998, -1.0},
 };
 
 const std::array<std::string_view, function_count> function_names = {
-    "The Uniary function",
-    "The Sphere model",
-    "The Griewank's function",
-    "The Shekel's Foxholes",
-    "The Michalewitz's function",
-    "The Langerman's function",
-    "De John's Test function 1",
-    "De John's Test function 2",
-    "De John's Test function 3",
-    "De John's Test function 4",
-    "De John's Test function 5",
+    "The Uniary function",       "The Sphere model",           "The Griewank's function",
+    "The Shekel's Foxholes",     "The Michalewitz's function", "The Langerman's function",
+    "De John's Test function 1", "De John's Test function 2",  "De John's Test function 3",
+    "De John's Test function 4", "De John's Test function 5",
 };
 
 namespace {
 constexpr ObjectiveFunction functions[function_count] = {
-    uniary, sphere, griewank, shekel_foxholes, michalewicz, langerman,
-    de_jong1, de_jong2, de_jong3, de_jong4, de_jong5,
+    uniary,   sphere,   griewank, shekel_foxholes, michalewicz, langerman,
+    de_jong1, de_jong2, de_jong3, de_jong4,        de_jong5,
 };
 } // namespace
 
@@ -74,64 +81,84 @@ void select_function()
 
 double uniary(const Codon *genes, int n)
 {
-    double f = n;
-    for (int i = 0; i < n; ++i)
-        f -= x(genes, i);
-    return f;
+    if (bit_mode) {
+        // Every term is 0 or 1, so counting the ones in integers gives exactly the value that
+        // subtracting them one by one from n in double does.
+        int ones = 0;
+        for (int i = 0; i < n; ++i)
+            ones += static_cast<int>(genes[i].code & 1u);
+        return static_cast<double>(n - ones);
+    }
+    return with_decoding([genes, n](auto x) {
+        double f = n;
+        for (int i = 0; i < n; ++i)
+            f -= x(genes[i]);
+        return f;
+    });
 }
 
 double sphere(const Codon *genes, int n)
 {
-    double f = 0.0;
-    for (int i = 0; i < n; ++i)
-        f += square(x(genes, i) - 1.0);
-    return f;
+    return with_decoding([genes, n](auto x) {
+        double f = 0.0;
+        for (int i = 0; i < n; ++i)
+            f += square(x(genes[i]) - 1.0);
+        return f;
+    });
 }
 
 double griewank(const Codon *genes, int n)
 {
-    double sum = 0.0;
-    double product = 1.0;
-    for (int i = 0; i < n; ++i) {
-        const double y = x(genes, i) - 100.0;
-        sum += y * y;
-        product *= std::cos(y / std::sqrt(i + 1.0));
-    }
-    return 0.00025 * sum - product + 1.0;
+    return with_decoding([genes, n](auto x) {
+        double sum = 0.0;
+        double product = 1.0;
+        for (int i = 0; i < n; ++i) {
+            const double y = x(genes[i]) - 100.0;
+            sum += y * y;
+            product *= std::cos(y / std::sqrt(i + 1.0));
+        }
+        return 0.00025 * sum - product + 1.0;
+    });
 }
 
 double squared_distance(const Codon *genes, const double *row, int n)
 {
-    double d = 0.0;
-    for (int j = 0; j < n; ++j)
-        d += square(x(genes, j) - row[j]);
-    return d;
+    return with_decoding([genes, row, n](auto x) {
+        double d = 0.0;
+        for (int j = 0; j < n; ++j)
+            d += square(x(genes[j]) - row[j]);
+        return d;
+    });
 }
 
 double shekel_foxholes(const Codon *genes, int n)
 {
     n = std::min(n, 10); // the matrix has ten columns
-    double sum = 0.0;
-    for (int r = 0; r < 30; ++r) {
-        double d = 0.0;
-        for (int j = 0; j < n; ++j)
-            d += square(x(genes, j) - foxhole_matrix[r][j]);
-        sum += 1.0 / (d + shekel_weights[r]);
-    }
-    return -sum;
+    return with_decoding([genes, n](auto x) {
+        double sum = 0.0;
+        for (int r = 0; r < 30; ++r) {
+            double d = 0.0;
+            for (int j = 0; j < n; ++j)
+                d += square(x(genes[j]) - foxhole_matrix[r][j]);
+            sum += 1.0 / (d + shekel_weights[r]);
+        }
+        return -sum;
+    });
 }
 
 double michalewicz(const Codon *genes, int n)
 {
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double v = x(genes, i);
-        const double s = std::sin((i + 1) * (v * v) * inv_pi);
-        const double s4 = square(square(s));
-        const double s20 = s4 * square(square(s4)); // an even power: never negative
-        sum += std::sin(v) * s20;
-    }
-    return -sum;
+    return with_decoding([genes, n](auto x) {
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double v = x(genes[i]);
+            const double s = std::sin((i + 1) * (v * v) * inv_pi);
+            const double s4 = square(square(s));
+            const double s20 = s4 * square(square(s4)); // an even power: never negative
+            sum += std::sin(v) * s20;
+        }
+        return -sum;
+    });
 }
 
 double langerman(const Codon *genes, int n)
@@ -147,27 +174,31 @@ double langerman(const Codon *genes, int n)
 
 double de_jong1(const Codon *genes, int n)
 {
-    double f = 0.0;
-    for (int i = 0; i < n; ++i)
-        f += square(x(genes, i));
-    return f;
+    return with_decoding([genes, n](auto x) {
+        double f = 0.0;
+        for (int i = 0; i < n; ++i)
+            f += square(x(genes[i]));
+        return f;
+    });
 }
 
 double de_jong2(const Codon *genes, int n)
 {
     if (n < 2) // reads genes 0 and 1 only, and never past the chromosome
         return 0.0;
-    const double x0 = x(genes, 0);
-    const double x1 = x(genes, 1);
+    const double x0 = decode_codon(genes[0]);
+    const double x1 = decode_codon(genes[1]);
     return 100.0 * square(x0 * x0 - x1) + square(1.0 - x0);
 }
 
 double de_jong3(const Codon *genes, int n)
 {
-    double f = 0.0;
-    for (int i = 0; i < n; ++i)
-        f += std::fabs(std::floor(x(genes, i)));
-    return f;
+    return with_decoding([genes, n](auto x) {
+        double f = 0.0;
+        for (int i = 0; i < n; ++i)
+            f += std::fabs(std::floor(x(genes[i])));
+        return f;
+    });
 }
 
 double de_jong4(const Codon *genes, int n)
@@ -175,9 +206,12 @@ double de_jong4(const Codon *genes, int n)
     const int r = rng::rand(); // the noise is drawn first, once per evaluation
     // Thirty genes at most; a shorter chromosome sums over the genes it has.
     const int count = std::min(n, 30);
-    double f = 0.0;
-    for (int i = 0; i < count; ++i)
-        f += i * square(square(x(genes, i)));
+    const double f = with_decoding([genes, count](auto x) {
+        double sum = 0.0;
+        for (int i = 0; i < count; ++i)
+            sum += i * square(square(x(genes[i])));
+        return sum;
+    });
     return f + (r * (1.0 / 32767) * 12.0 - 6.0);
 }
 
@@ -185,8 +219,8 @@ double de_jong5(const Codon *genes, int n)
 {
     if (n < 2)
         return 1.0 / 0.002; // no genes to place: no foxhole is near
-    const double x0 = x(genes, 0);
-    const double x1 = x(genes, 1);
+    const double x0 = decode_codon(genes[0]);
+    const double x1 = decode_codon(genes[1]);
     double s = 0.0;
     for (int j = 0; j < 25; ++j) {
         const double a = square(x0 - dejong5_points[0][j]);
@@ -238,8 +272,8 @@ const double shekel_weights[30] = {
 const double langerman_weights[5] = {0.806, 0.517, 1.5, 0.908, 0.965};
 
 const int dejong5_points[2][25] = {
-    {-32, -16, 0, 16, 32, -32, -16, 0, 16, 32, -32, -16, 0, 16, 32,
-     -32, -16, 0, 16, 32, -32, -16, 0, 16, 32},
-    {-32, -32, -32, -32, -32, -16, -16, -16, -16, -16, 0, 0, 0, 0, 0,
-     16, 16, 16, 16, 16, 32, 32, 32, 32, 32},
+    {-32, -16, 0,   16,  32, -32, -16, 0,   16,  32, -32, -16, 0,
+     16,  32,  -32, -16, 0,  16,  32,  -32, -16, 0,  16,  32},
+    {-32, -32, -32, -32, -32, -16, -16, -16, -16, -16, 0,  0, 0,
+     0,   0,   16,  16,  16,  16,  16,  32,  32,  32,  32, 32},
 };

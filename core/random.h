@@ -96,6 +96,27 @@ inline std::int32_t random_index(std::int32_t n) noexcept
     return n == 0 ? 0 : rand31() % n;
 }
 
+// x % n for one n > 0 and any x below 2^32, by two multiplications instead of a division (Lemire,
+// Kaser and Kurz, "Faster remainder by direct computation", 2019): exact for every such x and n.
+// For loops that take many draws modulo the same number.
+class Modulus
+{
+public:
+    explicit constexpr Modulus(std::uint32_t n) noexcept
+        : m_n(n)
+        , m_factor(~std::uint64_t {0} / n + 1)
+    { }
+    constexpr std::uint32_t of(std::uint32_t x) const noexcept
+    {
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<std::uint32_t>((Wide {m_factor * x} * m_n) >> 64);
+    }
+
+private:
+    std::uint64_t m_n;
+    std::uint64_t m_factor;
+};
+
 // A burst of draws from this thread's source, for the operators' inner loops: the generator state
 // is held in registers for the burst and handed back when it ends. It draws exactly what
 // rng::rand() and rng::rand31() would, in the same order, and honours a replaced source; nothing
@@ -127,6 +148,13 @@ public:
             return m_replacement->rand31();
         return static_cast<std::int32_t>(m_generator.next() >> 1);
     }
+
+    // True when a ScopedSource replaces this thread's generator.
+    bool replaced() const noexcept { return m_replacement != nullptr; }
+    // Only while not replaced(): the generator's next 32-bit word, the draw that rand() would turn
+    // into word >> 17 and rand31() into word >> 1. For loops that test a draw against a bound
+    // without shifting it first.
+    std::uint32_t next_word() noexcept { return m_generator.next(); }
 
 private:
     Source *const m_replacement;

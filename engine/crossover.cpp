@@ -9,9 +9,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
+#include <cstring>
 
 namespace {
+
+// The draws of one crossover step, all from one burst of the thread's source: the pair's indices
+// and every cut, in the order crossover.h gives.
+using Draws = rng::Burst;
+
+// random_index(n) from the burst.
+std::int32_t index_below(Draws &draws, std::int32_t n) noexcept
+{
+    return n == 0 ? 0 : draws.rand31() % n;
+}
 
 // Trades the bits of `mask` between two code words. Written with exclusive-or so that a codon
 // crossed with itself keeps its bits.
@@ -34,12 +44,24 @@ std::uint32_t low_bits(int n) noexcept
     return n == 32 ? ~std::uint32_t {0} : (std::uint32_t {1} << n) - 1u;
 }
 
-// Trades whole codons first to last - 1. std::swap copies through a temporary, so a chromosome
-// crossed with itself keeps its genes.
+// Trades two codons whole. Codons are plain bytes, so the exchange is a copy of each.
+void exchange_codon(Codon &a, Codon &b) noexcept
+{
+    Codon t;
+    std::memcpy(&t, &a, sizeof(Codon));
+    std::memcpy(&a, &b, sizeof(Codon));
+    std::memcpy(&b, &t, sizeof(Codon));
+}
+
+// Trades whole codons first to last - 1. A chromosome crossed with itself keeps its genes.
 void exchange_codons(Chromosome &a, Chromosome &b, int first, int last) noexcept
 {
+    if (&a == &b)
+        return;
+    Codon *x = a.codons;
+    Codon *y = b.codons;
     for (int i = first; i < last; ++i)
-        std::swap(a.codons[i], b.codons[i]);
+        exchange_codon(x[i], y[i]);
 }
 
 bool bit_form()
@@ -62,34 +84,151 @@ int gene_count(const Chromosome &a, const Chromosome &b) noexcept
     return std::min(a.size(), b.size());
 }
 
-// The bit-form one-point step, also the repeated step of the bit-form multi-point crossover.
-void one_point_bits(Chromosome &a, Chromosome &b, int n)
+// The codon helpers of crossover.h on a burst.
+void high_bits(Codon &a, Codon &b, Draws &draws) noexcept
 {
-    const int k = rng::random_index(n);
+    const int n = draws.rand31() % 32;
+    exchange_bits(a, b, top_bits(n));
+}
+
+void low_bits(Codon &a, Codon &b, Draws &draws) noexcept
+{
+    const int n = draws.rand31() % 32;
+    exchange_bits(a, b, low_bits(32 - n));
+}
+
+void outer_bits(Codon &a, Codon &b, Draws &draws) noexcept
+{
+    const int c1 = draws.rand31() % 31;
+    const int c2 = c1 + draws.rand31() % (32 - c1);
+    exchange_bits(a, b, top_bits(c1) | low_bits(31 - c2));
+}
+
+void uniform_bits(Codon &a, Codon &b, Draws &draws) noexcept
+{
+    // The bits to exchange are gathered first and traded at once: the same bits change hands.
+    std::uint32_t mask = 0;
+    for (int bit = 0; bit < 32; ++bit)
+        mask |= (static_cast<std::uint32_t>(draws.rand31()) & 1u) << bit;
+    exchange_bits(a, b, mask);
+}
+
+// The bit-form one-point step, also the repeated step of the bit-form multi-point crossover.
+void one_point_bits(Chromosome &a, Chromosome &b, int n, Draws &draws)
+{
+    const int k = index_below(draws, n);
     exchange_codons(a, b, 0, k);
-    cross_high_bits(a.codons[k], b.codons[k]);
+    high_bits(a.codons[k], b.codons[k], draws);
 }
 
 // The codon-form one-point step, also the repeated step of the codon-form multi-point crossover.
 // The cut is drawn below n - 1, so the last two codons are never exchanged.
-void one_point_codons(Chromosome &a, Chromosome &b, int n)
+void one_point_codons(Chromosome &a, Chromosome &b, int n, Draws &draws)
 {
-    const int k = rng::random_index(n - 1);
+    const int k = index_below(draws, n - 1);
     exchange_codons(a, b, 0, k);
 }
 
-// Runs `operation` on randomly drawn pairs of the population, n * pc times rounded up.
-template<class Operation> void cross_population(Bench_Env &run, Operation operation)
+// The chromosome operations, on a burst.
+void one_point(Chromosome &a, Chromosome &b, Draws &draws)
+{
+    const int n = gene_count(a, b);
+    if (n == 0)
+        return;
+    if (bit_form())
+        one_point_bits(a, b, n, draws);
+    else
+        one_point_codons(a, b, n, draws);
+}
+
+void two_point(Chromosome &a, Chromosome &b, Draws &draws)
+{
+    const int n = gene_count(a, b);
+    if (n == 0)
+        return;
+    if (bit_form()) {
+        const int p1 = index_below(draws, n);
+        const int p2 = p1 + index_below(draws, n - p1);
+        exchange_codons(a, b, 0, p1);
+        exchange_codons(a, b, p2 + 1, n);
+        // Both cuts inside one code word keep its middle; otherwise the word at each cut is split.
+        if (p1 == p2) {
+            outer_bits(a.codons[p1], b.codons[p1], draws);
+        } else {
+            high_bits(a.codons[p1], b.codons[p1], draws);
+            low_bits(a.codons[p2], b.codons[p2], draws);
+        }
+    } else {
+        const int p1 = index_below(draws, n - 1);
+        const int p2 = p1 + index_below(draws, n - p1);
+        exchange_codons(a, b, 0, p1);
+        exchange_codons(a, b, p2, n);
+    }
+}
+
+void multi_point(Chromosome &a, Chromosome &b, Draws &draws)
+{
+    const int n = gene_count(a, b);
+    if (n == 0)
+        return;
+    if (bit_form()) {
+        std::int64_t m;
+        if (real_valued_function()) {
+            // Two 15-bit draws, so the product stays below 2^31.
+            const std::int64_t r1 = draws.rand();
+            const std::int64_t r2 = draws.rand();
+            m = (r1 * r2) % (std::int64_t {32} * n);
+        } else {
+            m = index_below(draws, n);
+        }
+        for (std::int64_t step = 0; step < m; ++step)
+            one_point_bits(a, b, n, draws);
+    } else {
+        const int m = index_below(draws, n);
+        for (int step = 0; step < m; ++step)
+            one_point_codons(a, b, n, draws);
+    }
+}
+
+void uniform(Chromosome &a, Chromosome &b, Draws &draws)
+{
+    const int n = gene_count(a, b);
+    if (bit_form()) {
+        for (int i = 0; i < n; ++i)
+            uniform_bits(a.codons[i], b.codons[i], draws);
+    } else {
+        if (&a == &b) {
+            // Paired with itself: the draws are made and nothing changes.
+            for (int i = 0; i < n; ++i)
+                draws.rand31();
+            return;
+        }
+        Codon *x = a.codons;
+        Codon *y = b.codons;
+        for (int i = 0; i < n; ++i) {
+            if (draws.rand31() & 1)
+                exchange_codon(x[i], y[i]);
+        }
+    }
+}
+
+// Runs `operation` on randomly drawn pairs of the population, n * pc times rounded up. Flattened,
+// so that the burst's generator stays in registers through the whole step.
+template<void (*operation)(Chromosome &, Chromosome &, Draws &)>
+[[gnu::flatten]] void cross_population(Bench_Env &run)
 {
     const std::int32_t n = run.population_size();
     if (!run.chromosomes || n <= 0)
         return;
     // int times float is exact in double, so a product that is not whole rounds the count up.
     const double count = static_cast<double>(n) * static_cast<double>(run.pc);
+    const rng::Modulus population(static_cast<std::uint32_t>(n));
+    Draws draws;
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t a = rng::random_index(n);
-        const std::int32_t b = rng::random_index(n);
-        (run.chromosomes[a].*operation)(run.chromosomes[b]);
+        // random_index(n) twice.
+        const std::uint32_t a = population.of(static_cast<std::uint32_t>(draws.rand31()));
+        const std::uint32_t b = population.of(static_cast<std::uint32_t>(draws.rand31()));
+        operation(run.chromosomes[a], run.chromosomes[b], draws);
     }
 }
 
@@ -97,122 +236,68 @@ template<class Operation> void cross_population(Bench_Env &run, Operation operat
 
 void cross_high_bits(Codon &a, Codon &b) noexcept
 {
-    const int n = rng::rand31() % 32;
-    exchange_bits(a, b, top_bits(n));
+    Draws draws;
+    high_bits(a, b, draws);
 }
 
 void cross_low_bits(Codon &a, Codon &b) noexcept
 {
-    const int n = rng::rand31() % 32;
-    exchange_bits(a, b, low_bits(32 - n));
+    Draws draws;
+    low_bits(a, b, draws);
 }
 
 void cross_outer_bits(Codon &a, Codon &b) noexcept
 {
-    const int c1 = rng::rand31() % 31;
-    const int c2 = c1 + rng::rand31() % (32 - c1);
-    exchange_bits(a, b, top_bits(c1) | low_bits(31 - c2));
+    Draws draws;
+    outer_bits(a, b, draws);
 }
 
 void cross_uniform_bits(Codon &a, Codon &b) noexcept
 {
-    rng::Burst draws;
-    for (int bit = 0; bit < 32; ++bit) {
-        if (draws.rand31() & 1)
-            exchange_bits(a, b, std::uint32_t {1} << bit);
-    }
+    Draws draws;
+    uniform_bits(a, b, draws);
 }
 
 void Chromosome::one_point_crossover(Chromosome &other)
 {
-    const int n = gene_count(*this, other);
-    if (n == 0)
-        return;
-    if (bit_form())
-        one_point_bits(*this, other, n);
-    else
-        one_point_codons(*this, other, n);
+    Draws draws;
+    one_point(*this, other, draws);
 }
 
 void Chromosome::two_point_crossover(Chromosome &other)
 {
-    const int n = gene_count(*this, other);
-    if (n == 0)
-        return;
-    if (bit_form()) {
-        const int p1 = rng::random_index(n);
-        const int p2 = p1 + rng::random_index(n - p1);
-        exchange_codons(*this, other, 0, p1);
-        exchange_codons(*this, other, p2 + 1, n);
-        // Both cuts inside one code word keep its middle; otherwise the word at each cut is split.
-        if (p1 == p2) {
-            cross_outer_bits(codons[p1], other.codons[p1]);
-        } else {
-            cross_high_bits(codons[p1], other.codons[p1]);
-            cross_low_bits(codons[p2], other.codons[p2]);
-        }
-    } else {
-        const int p1 = rng::random_index(n - 1);
-        const int p2 = p1 + rng::random_index(n - p1);
-        exchange_codons(*this, other, 0, p1);
-        exchange_codons(*this, other, p2, n);
-    }
+    Draws draws;
+    two_point(*this, other, draws);
 }
 
 void Chromosome::multi_point_crossover(Chromosome &other)
 {
-    const int n = gene_count(*this, other);
-    if (n == 0)
-        return;
-    if (bit_form()) {
-        std::int64_t m;
-        if (real_valued_function()) {
-            // Two 15-bit draws, so the product stays below 2^31.
-            const std::int64_t r1 = rng::rand();
-            const std::int64_t r2 = rng::rand();
-            m = (r1 * r2) % (std::int64_t {32} * n);
-        } else {
-            m = rng::random_index(n);
-        }
-        for (std::int64_t step = 0; step < m; ++step)
-            one_point_bits(*this, other, n);
-    } else {
-        const int m = rng::random_index(n);
-        for (int step = 0; step < m; ++step)
-            one_point_codons(*this, other, n);
-    }
+    Draws draws;
+    multi_point(*this, other, draws);
 }
 
 void Chromosome::uniform_crossover(Chromosome &other)
 {
-    const int n = gene_count(*this, other);
-    if (bit_form()) {
-        for (int i = 0; i < n; ++i)
-            cross_uniform_bits(codons[i], other.codons[i]);
-    } else {
-        for (int i = 0; i < n; ++i) {
-            if (rng::rand31() & 1)
-                std::swap(codons[i], other.codons[i]);
-        }
-    }
+    Draws draws;
+    uniform(*this, other, draws);
 }
 
 void Bench_Env::crossover_one_point()
 {
-    cross_population(*this, &Chromosome::one_point_crossover);
+    cross_population<one_point>(*this);
 }
 
 void Bench_Env::crossover_two_point()
 {
-    cross_population(*this, &Chromosome::two_point_crossover);
+    cross_population<two_point>(*this);
 }
 
 void Bench_Env::crossover_multi_point()
 {
-    cross_population(*this, &Chromosome::multi_point_crossover);
+    cross_population<multi_point>(*this);
 }
 
 void Bench_Env::crossover_uniform()
 {
-    cross_population(*this, &Chromosome::uniform_crossover);
+    cross_population<uniform>(*this);
 }

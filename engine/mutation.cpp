@@ -21,22 +21,75 @@ template<class Operation> void mutate_population(Bench_Env &run, Operation opera
         return;
     // int times float is exact in double, so a product that is not whole rounds the count up.
     const double count = static_cast<double>(n) * static_cast<double>(run.pm);
-    for (std::int32_t i = 0; i < count; ++i)
-        (run.chromosomes[rng::random_index(n)].*operation)();
+    const rng::Modulus population(static_cast<std::uint32_t>(n));
+    for (std::int32_t i = 0; i < count; ++i) {
+        // random_index(n).
+        const std::uint32_t pick = population.of(static_cast<std::uint32_t>(rng::rand31()));
+        (run.chromosomes[pick].*operation)();
+    }
+}
+
+// How many of the draws 0 to 32767 fall below `rate` as r / 32767 < rate decides it: the quotient
+// r * draw_scale never decreases as r grows, so those draws are 0 to the count - 1, and a draw
+// flips its bit exactly when it is below the count. 32768 when every draw flips, 0 when none does
+// (a rate that is not a number included).
+std::uint32_t flip_count(double rate) noexcept
+{
+    std::uint32_t low = 0;
+    std::uint32_t high = 32768;
+    while (low < high) {
+        const std::uint32_t middle = (low + high) / 2;
+        if (middle * draw_scale < rate)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// Flips the bits of one gene as flip_bits() does, with the rate read once by the caller. The draws
+// come from `draws`, whose source has been checked to be the thread's own generator.
+void flip_bits_drawn(Codon &gene, rng::Burst &draws, std::uint32_t count) noexcept
+{
+    if (count >= 32768) {
+        // Every draw flips its bit.
+        for (int bit = 0; bit < 32; ++bit)
+            draws.next_word();
+        gene.code = ~gene.code;
+        return;
+    }
+    // rand() is the top 15 bits of the generator's word, so r < count is word < count * 2^17.
+    const std::uint32_t word_limit = count << 17;
+    std::uint32_t code = gene.code;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (draws.next_word() < word_limit)
+            code ^= std::uint32_t {1} << bit;
+    }
+    gene.code = code;
+}
+
+// A replaced source may hand out any number, so each one is judged by the quotient itself.
+void flip_bits_scripted(Codon &gene, rng::Burst &draws, double rate) noexcept
+{
+    for (int bit = 0; bit < 32; ++bit) {
+        const int r = draws.rand();
+        // The quotient in double never lands on a single-precision rate it does not equal exactly,
+        // so this decides as r / 32767 < rate would in real numbers; in float it would not.
+        if (r * draw_scale < rate)
+            gene.code ^= std::uint32_t {1} << bit;
+    }
 }
 
 } // namespace
 
 void flip_bits(Codon &gene) noexcept
 {
+    const double rate = define.mutate_rate;
     rng::Burst draws;
-    for (int bit = 0; bit < 32; ++bit) {
-        const int r = draws.rand();
-        // The quotient in double never lands on a single-precision rate it does not equal exactly,
-        // so this decides as r / 32767 < rate would in real numbers; in float it would not.
-        if (r * draw_scale < static_cast<double>(define.mutate_rate))
-            gene.code ^= std::uint32_t {1} << bit;
-    }
+    if (draws.replaced())
+        flip_bits_scripted(gene, draws, rate);
+    else
+        flip_bits_drawn(gene, draws, flip_count(rate));
 }
 
 void add_noise(Codon &gene) noexcept
@@ -61,8 +114,17 @@ void clamp_value(Codon &gene) noexcept
 
 void Chromosome::bit_complement_mutation()
 {
+    // The rate is read once for the chromosome: a change made meanwhile lands at the next one.
+    const double rate = define.mutate_rate;
+    rng::Burst draws;
+    if (draws.replaced()) {
+        for (int i = 0; i < size(); ++i)
+            flip_bits_scripted(codons[i], draws, rate);
+        return;
+    }
+    const std::uint32_t count = flip_count(rate);
     for (int i = 0; i < size(); ++i)
-        flip_bits(codons[i]);
+        flip_bits_drawn(codons[i], draws, count);
 }
 
 void Chromosome::noise_mutation()

@@ -14,9 +14,9 @@
 #include "chromosome.h"
 
 // For bit 0 up to bit 31: r = rand(); the bit of `code` is complemented when r / 32767 is below
-// `define.mutate_rate`, read at every test. The quotient is compared with the single-precision rate
-// as exact real numbers, so rate 0 flips nothing and rate 1 flips on every r but 32767. Only `code`
-// changes.
+// `define.mutate_rate`, read once per call (bit_complement_mutation reads it once per chromosome).
+// The quotient is compared with the single-precision rate as exact real numbers, so rate 0 flips
+// nothing and rate 1 flips on every r but 32767. Only `code` changes.
 void flip_bits(Codon &gene) noexcept;
 
 // In bit mode complements bit 0 of `code`, without a draw. Otherwise r = rand() and `value` moves

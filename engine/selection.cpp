@@ -8,6 +8,7 @@
 #include "random.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 void sort_population(Bench_Env *run)
@@ -69,9 +70,18 @@ int Bench_Env::spin_roulette(int lo, int hi) const
     const float r = static_cast<float>(rng::rand() * (1.0 / 32767));
     // The first candidate whose cumulative share exceeds r. Every share is non-negative, so the
     // table never decreases and a binary search finds what a walk from lo would. The last entry is
-    // 2.0 and r is at most 1, so the search stays inside the range.
-    return static_cast<int>(std::upper_bound(select_prob + lo, select_prob + hi - 1, r)
-                            - select_prob);
+    // 2.0 and r is at most 1, so the search stays inside the range. This is std::upper_bound over
+    // lo to hi - 2, step for step (the same entries compared in the same order), written so that
+    // each step picks its half without a branch.
+    const float *first = select_prob + lo;
+    std::ptrdiff_t length = hi - 1 - lo;
+    while (length > 0) {
+        const std::ptrdiff_t half = length >> 1;
+        const bool below = r < first[half];
+        first = below ? first : first + half + 1;
+        length = below ? half : length - half - 1;
+    }
+    return static_cast<int>(first - select_prob);
 }
 
 int Bench_Env::hold_tournament(int lo, int hi) const
@@ -93,8 +103,10 @@ void Bench_Env::select(Preservation rule, Sampling sampling)
     // Ranking needs the order; the elitist and extinctive rules need to know who is best.
     if (rule != Preservation::Pure || sampling == Sampling::Ranking)
         sort_population(this);
+    // The population moves into the pool by trading gene arrays, not by copying: every slot is
+    // filled again below, the elitist ones from the pool after the switch.
     for (std::int32_t i = 0; i < p; ++i)
-        m_pool[i] = chromosomes[i];
+        m_pool[i].swap(chromosomes[i]);
 
     int lo = 0;
     int hi = p;
@@ -103,9 +115,10 @@ void Bench_Env::select(Preservation rule, Sampling sampling)
     case Preservation::Pure:
         break;
     case Preservation::Elitist:
-        // Slots 0 to n - 1 keep the n best: after the sort they already hold pool members 0 to n
-        // - 1.
+        // Slots 0 to n - 1 keep the n best: after the sort pool members 0 to n - 1.
         first_slot = count;
+        for (std::int32_t slot = 0; slot < first_slot; ++slot)
+            chromosomes[slot] = m_pool[slot];
         break;
     case Preservation::RightExtinctive:
         hi = p - count;

@@ -3,6 +3,7 @@
 #include "thread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -45,6 +46,10 @@ struct Shared
     // and withdrawing a call are decided in one place.
     std::mutex mutex;
     MainThreadHost *host = nullptr;
+    // Whether a host is installed, readable without the lock: it changes only while no thread
+    // runs, and a body making calls without a host must not take the one lock all threads share
+    // at every call (several runs on several cores would queue on it).
+    std::atomic<bool> hosted {false};
     Call *head = nullptr;
     Call *tail = nullptr;
     bool in_call = false;
@@ -133,6 +138,7 @@ void install_main_thread_host(MainThreadHost *host)
     auto &s = shared();
     std::lock_guard lock(s.mutex);
     s.host = host;
+    s.hosted.store(host != nullptr, std::memory_order_release);
 }
 
 int run_pending_calls()
@@ -330,10 +336,10 @@ bool Thread::pause_point()
 
 void Thread::sleep_for(std::chrono::milliseconds duration)
 {
-    if (duration <= std::chrono::milliseconds::zero()) {
-        std::this_thread::yield();
+    // No pause asked for: nothing to wait for. A yield here would hand the core away once per
+    // generation, and on a machine busy with other work the run would lose whole time slices.
+    if (duration <= std::chrono::milliseconds::zero())
         return;
-    }
     auto &s = shared();
     std::unique_lock lock(s.mutex);
     m_state->wake.wait_for(lock, duration,
@@ -343,6 +349,13 @@ void Thread::sleep_for(std::chrono::milliseconds duration)
 bool Thread::synchronize(void (*fn)(void *), void *context)
 {
     auto &s = shared();
+    // Without a host the call runs here, after the stop and suspend checks, which need no lock
+    // when neither is pending (as at a pause point).
+    if (!s.hosted.load(std::memory_order_acquire) && !m_suspend.load(std::memory_order_acquire)
+        && !m_stop.load(std::memory_order_acquire)) {
+        fn(context);
+        return true;
+    }
     Call &call = m_state->call;
     std::unique_lock lock(s.mutex);
     for (;;) {

@@ -114,7 +114,7 @@ protected:
     // stop has been requested.
     bool pause_point();
 
-    // Body side. Sleeps, waking early on a stop request. 0 yields the rest of the time slice.
+    // Body side. Sleeps, waking early on a stop request. 0 (or less) returns at once.
     void sleep_for(std::chrono::milliseconds duration);
 
     // Body side. Runs fn(context) on the main thread and waits. Returns true when the call ran,

@@ -259,6 +259,37 @@ TEST_F(ChromosomeTest, AssignmentBetweenSizesStaysInsideBothArrays)
     EXPECT_EQ(small.codons[1].code, 7u);
 }
 
+TEST_F(ChromosomeTest, SwapTradesFitnessAndGenes)
+{
+    define.codon_no = 3;
+    Chromosome a;
+    Chromosome b;
+    a.fitness = 1.0;
+    b.fitness = 2.0;
+    a.codons[2] = {5u, 0.5};
+    b.codons[2] = {6u, 0.75};
+    a.swap(b);
+    EXPECT_EQ(a.fitness, 2.0);
+    EXPECT_EQ(b.fitness, 1.0);
+    EXPECT_EQ(a.codons[2].code, 6u);
+    EXPECT_EQ(b.codons[2].value, 0.5);
+    a.swap(a);
+    EXPECT_EQ(a.fitness, 2.0);
+    EXPECT_EQ(a.codons[2].code, 6u);
+
+    // Of different gene numbers, each keeps its own size and the shared genes trade places.
+    define.codon_no = 5;
+    Chromosome large;
+    large.codons[0].code = 9;
+    large.codons[4].code = 4;
+    a.swap(large);
+    EXPECT_EQ(a.size(), 3);
+    EXPECT_EQ(large.size(), 5);
+    EXPECT_EQ(a.codons[0].code, 9u);
+    EXPECT_EQ(large.codons[2].code, 6u);
+    EXPECT_EQ(large.codons[4].code, 4u);
+}
+
 TEST_F(ChromosomeTest, EvaluateStoresAndReturnsTheObjective)
 {
     use(false, NaiveEncoding);

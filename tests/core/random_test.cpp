@@ -89,6 +89,21 @@ TEST(Random, RandomIndex)
     }
 }
 
+TEST(Random, ModulusGivesTheRemainder)
+{
+    const std::uint32_t divisors[] = {1,  2,  3,   7,   10,   31,    32,         49,
+                                      50, 99, 100, 999, 1000, 65537, 0x7FFFFFFF, 0xFFFFFFFF};
+    for (std::uint32_t n : divisors) {
+        const rng::Modulus modulus(n);
+        const std::uint32_t near[] = {0,         1,          n - 1,      n,          n + 1,
+                                      2 * n - 1, 0x7FFFFFFE, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF};
+        for (std::uint32_t x : near)
+            ASSERT_EQ(modulus.of(x), x % n) << x << " % " << n;
+        for (std::uint32_t x = 12345; x < 0x7FFF0000u; x += 99991)
+            ASSERT_EQ(modulus.of(x), x % n) << x << " % " << n;
+    }
+}
+
 TEST(Random, ScopedSourcesNestAndRestore)
 {
     rng::seed(9);

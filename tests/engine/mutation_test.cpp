@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,59 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MutationTest, SingleRateJustAboveTheQuotient)
 {
     ASSERT_GT(static_cast<double>(rate_513), 513 / 32767.0);
+}
+
+// Hands out what the thread's own generator would, through the replaced-source path.
+class ReplayedGenerator : public rng::Source
+{
+public:
+    explicit ReplayedGenerator(std::uint64_t seed)
+        : m_generator(seed)
+    { }
+    int rand() override { return static_cast<int>(m_generator.next() >> 17); }
+    std::int32_t rand31() override { return static_cast<std::int32_t>(m_generator.next() >> 1); }
+
+private:
+    rng::Xoshiro128 m_generator;
+};
+
+// Straight from the generator, the rate becomes a bound on the draw; a replaced source has each
+// draw judged by the quotient. Both must flip the same bits of a long chromosome, at rates that
+// sit on, just off and between the quotients' steps and beyond both ends.
+TEST_F(MutationTest, BitComplementFromTheGeneratorDecidesAsTheQuotient)
+{
+    define.codon_no = 1000; // 32000 draws per rate
+    const float rates[] = {0.0f,
+                           1.0f / 32767,
+                           std::nextafter(1.0f / 32767, 0.0f),
+                           rate_513,
+                           std::nextafter(rate_513, 0.0f),
+                           0.01f,
+                           0.5f,
+                           static_cast<float>(32766 / 32767.0),
+                           1.0f,
+                           2.0f,
+                           -1.0f,
+                           std::numeric_limits<float>::quiet_NaN()};
+    std::uint64_t seed = 7;
+    for (float rate : rates) {
+        SCOPED_TRACE("rate " + std::to_string(rate));
+        define.mutate_rate = rate;
+        Chromosome drawn;
+        Chromosome replayed;
+        rng::seed(seed);
+        drawn.bit_complement_mutation();
+        const std::int32_t next_drawn = rng::rand31();
+        {
+            ReplayedGenerator source(seed);
+            rng::ScopedSource scoped(source);
+            replayed.bit_complement_mutation();
+            EXPECT_EQ(rng::rand31(), next_drawn); // as many draws on both paths
+        }
+        for (int g = 0; g < drawn.size(); ++g)
+            ASSERT_EQ(drawn.codons[g].code, replayed.codons[g].code) << "gene " << g;
+        ++seed;
+    }
 }
 
 TEST_F(MutationTest, BitComplementFlipsEveryGeneAndOnlyCodes)

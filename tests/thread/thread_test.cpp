@@ -470,21 +470,21 @@ TEST(ThreadSleep, SleepWakesOnStop)
     EXPECT_TRUE(eventually([&] { return t.finished(); }, 10s));
 }
 
-TEST(ThreadSleep, SleepLastsItsTimeAndZeroOnlyYields)
+TEST(ThreadSleep, SleepLastsItsTimeAndZeroReturns)
 {
-    std::chrono::steady_clock::duration slept {}, yielded {};
+    std::chrono::steady_clock::duration slept {}, zero {};
     TestThread t([&](TestThread &self) {
         auto t0 = std::chrono::steady_clock::now();
         self.sleep_for(20ms);
         auto t1 = std::chrono::steady_clock::now();
         self.sleep_for(0ms);
-        yielded = std::chrono::steady_clock::now() - t1;
+        zero = std::chrono::steady_clock::now() - t1;
         slept = t1 - t0;
     });
     t.start();
     t.wait();
     EXPECT_GE(slept, 20ms);
-    EXPECT_LT(yielded, 5s); // a bound against hanging, not a speed test
+    EXPECT_LT(zero, 5s); // a bound against hanging, not a speed test
 }
 
 // Many runs whose bodies make calls in a loop, while the main thread suspends, resumes and stops
