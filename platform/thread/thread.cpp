@@ -126,6 +126,9 @@ struct Thread::State
     std::condition_variable wake;
     OsThread *os = nullptr; // guarded by Shared::mutex
     bool body_ended = false; // guarded by Shared::mutex
+    // The step under way has let the body on from a pause point where it would have waited; the
+    // next step_point() ends it. Guarded by Shared::mutex.
+    bool step_begun = false;
     bool started = false; // main thread only
 };
 
@@ -296,8 +299,16 @@ bool Thread::step() noexcept
         || m_state->body_ended)
         return false;
     m_step.store(true, std::memory_order_release);
+    m_state->step_begun = false;
     m_state->wake.notify_all();
     return true;
+}
+
+void Thread::wait_while_paused(std::unique_lock<std::mutex> &lock)
+{
+    m_state->wake.wait(lock, [this] { return may_go_on(); });
+    if (m_suspend.load(std::memory_order_relaxed) && m_step.load(std::memory_order_relaxed))
+        m_state->step_begun = true;
 }
 
 void Thread::wait()
@@ -346,7 +357,7 @@ bool Thread::pause_point()
         return !m_stop.load(std::memory_order_acquire);
     auto &s = shared();
     std::unique_lock lock(s.mutex);
-    m_state->wake.wait(lock, [this] { return may_go_on(); });
+    wait_while_paused(lock);
     return !m_stop.load(std::memory_order_relaxed);
 }
 
@@ -356,14 +367,17 @@ bool Thread::step_point()
         return !m_stop.load(std::memory_order_acquire);
     auto &s = shared();
     std::unique_lock lock(s.mutex);
-    if (m_step.load(std::memory_order_relaxed)) {
+    // A step made while the body was still on its way to the pause it was suspended at begins
+    // here instead, so that it too makes the body's work of one whole step.
+    if (m_step.load(std::memory_order_relaxed) && m_state->step_begun) {
         m_step.store(false, std::memory_order_release);
+        m_state->step_begun = false;
         // The stop came while the body was running: it ends as a running thread would, without
         // waiting for a resume.
         if (m_stop.load(std::memory_order_relaxed))
             return false;
     }
-    m_state->wake.wait(lock, [this] { return may_go_on(); });
+    wait_while_paused(lock);
     return !m_stop.load(std::memory_order_relaxed);
 }
 
@@ -386,7 +400,7 @@ bool Thread::synchronize(void (*fn)(void *), void *context)
     std::unique_lock lock(s.mutex);
     for (;;) {
         // Waiting here rather than in the queue is what keeps a suspended run from being called.
-        m_state->wake.wait(lock, [this] { return may_go_on(); });
+        wait_while_paused(lock);
         if (m_stop.load(std::memory_order_relaxed))
             return false;
         MainThreadHost *host = s.host;

@@ -21,15 +21,18 @@
 // With no host installed, calls run directly on the calling thread (after the same stop and
 // suspend checks), and posted calls run at once.
 //
-// A suspended thread can be stepped: step() lets the body run on to its next step boundary, a
-// pause point that the body marks with step_point() (the run marks the head of a generation), and
-// suspends it there again. Rules:
+// A suspended thread can be stepped: step() lets the body go on from the pause point where it
+// waits to its next step boundary, a pause point that the body marks with step_point() (the run
+// marks the head of a generation), and suspends it there again. Rules:
 //  - suspended() stays true throughout: to everyone but the body the thread is still suspended;
 //    stepping() tells that a step is under way;
 //  - during a step the body runs as in a running thread: pause_point() and the step_point()s
 //    passed on the way do not wait, synchronize() makes its calls and they are carried out as
 //    usual, sleep_for() sleeps;
-//  - the step ends at the next step_point() the body reaches; it waits there, suspended;
+//  - the step begins at the first pause point where the body would wait: where it waits, or,
+//    when the body has not yet come to a pause since the suspend, the next one it comes to (a
+//    step_point() there does not end the step). It ends at the next step_point() after that; the
+//    body waits there, suspended;
 //  - resume() during a step ends the step, and the thread runs on;
 //  - suspend() during a step ends it too, and nothing more of it runs: the body waits at its next
 //    pause point, and a call not yet begun is withdrawn and made again after the next step() or
@@ -52,6 +55,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <type_traits>
 
 namespace platform {
@@ -172,6 +176,9 @@ private:
     {
         return !m_suspend.load(std::memory_order_relaxed) || m_step.load(std::memory_order_relaxed);
     }
+    // Under the layer's lock, given as `lock`: waits until may_go_on(), and notes that a step
+    // under way has begun when it is what lets the body on.
+    void wait_while_paused(std::unique_lock<std::mutex> &lock);
     static void thread_main(Thread *self, void *os_thread);
 
     State *m_state;

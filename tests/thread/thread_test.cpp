@@ -764,6 +764,27 @@ TEST_F(ThreadStep, AStepRunsToTheNextBoundaryWithItsCallsAndStaysSuspended)
     }
 }
 
+// Suspended and stepped from inside the generation's last call, the body has not yet come to the
+// pause it was suspended at: that pause is its boundary, and the step begins there rather than
+// ending at once.
+TEST_F(ThreadTest, AStepMadeBeforeTheBodyPausesMakesAWholeStep)
+{
+    Generations g;
+    TestThread t([&](TestThread &self) { make_generations(self, g); });
+    g.in_call = [&](TestThread &self) {
+        if (g.calls == 4) {
+            self.suspend();
+            EXPECT_TRUE(self.step());
+        }
+    };
+    t.start();
+    ASSERT_TRUE(pump_until([&] { return g.calls >= 4 && !t.stepping(); }));
+    EXPECT_EQ(g.generations, 3);
+    EXPECT_EQ(g.calls, 6);
+    EXPECT_EQ(g.heads, 4);
+    EXPECT_TRUE(t.suspended());
+}
+
 TEST_F(ThreadStep, ResumeDuringAStepRunsOn)
 {
     TestThread &t = *thread;
