@@ -137,9 +137,9 @@ bool Bench_Env::stopped(StopCause cause, std::int32_t evaluated)
 
 bool Bench_Env::notify(Notification which)
 {
-    // Every notification comes after this generation's evaluation.
+    // A stop names the last generation finished, the one before this.
     if (stop_requested() || !pause_point())
-        return stopped(StopCause::Terminated, generation);
+        return stopped(StopCause::Terminated, generation - 1);
     if (!m_observer)
         return true;
     const bool made = synchronize([this, which] {
@@ -155,14 +155,14 @@ bool Bench_Env::notify(Notification which)
             break;
         }
     });
-    return made || stopped(StopCause::Terminated, generation);
+    return made || stopped(StopCause::Terminated, generation - 1);
 }
 
 bool Bench_Env::run_generation()
 {
     // The head of the generation and the step boundary: a suspended run waits here; the last
     // generation and the stop request are tested anew every time. The generation before this one
-    // is the last evaluated.
+    // is the last finished.
     if (!step_point())
         return stopped(StopCause::Terminated, generation - 1);
     if (generation > define.max_generation)

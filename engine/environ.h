@@ -155,7 +155,8 @@ private:
     // The guard before every notification: false (leave the loop) when a stop has been requested,
     // at the pause point or while the call was waiting for the main thread.
     bool notify(Notification which);
-    // Records why the loop ends, with the last generation evaluated; returns false, to leave it.
+    // Records why the loop ends and the generation it names (StopReason); returns false, to leave
+    // the loop.
     bool stopped(StopCause cause, std::int32_t evaluated);
 
     // The frame every selection scheme shares (selection.cpp).

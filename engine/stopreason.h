@@ -16,8 +16,9 @@ enum class StopCause {
 struct StopReason
 {
     StopCause cause = StopCause::Running;
-    // The last generation the run evaluated: the one that reached the optimum, the last one run,
-    // or the one under way (or last finished) when the stop came; 0 when none was evaluated.
+    // The generation the words name: the one that reached the optimum, the last one run, or, for
+    // a stop, the last one the run finished (the last show_generation); 0 when none was finished.
+    // The limit may have been lowered during the run, so the last one run may be past it.
     std::int32_t generation = 0;
     // The limit in force when the run ended (define.max_generation), for LastGeneration.
     std::int32_t last_generation = 0;
