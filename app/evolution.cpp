@@ -859,8 +859,7 @@ void TEvolutionForm::updateStopMark()
             SStop->clear();
         return;
     }
-    // On the best so far of the last generation shown up to the one named: a run stopped inside
-    // show_best has not shown that generation.
+    // On the best so far of the generation named, or of the last one shown before it.
     auto row = std::find_if(rows.rbegin(), rows.rend(), [&stop](const GenerationRow &r) {
         return r.generation <= stop.generation;
     });

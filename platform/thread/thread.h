@@ -42,12 +42,12 @@
 //    step_point() that ends a step after a stop returns false at once). So a self-freeing object
 //    may be gone after a stop during a step, resumed or not: hold FreeOnTerminateGuard, or the
 //    lock its end-of-run step takes, across the stop and what follows it;
-//  - step() does nothing and returns false when the thread is not suspended or a step is already
-//    under way.
+//  - step() does nothing and returns false when the thread is not suspended, a step is already
+//    under way, or the body has ended.
 //
 // Calls must not throw. synchronize(), pause_point(), step_point() and sleep_for() allocate
-// nothing, nor do the requests: each thread
-// has one call slot, and waiting calls form an intrusive list under one mutex.
+// nothing, nor do the requests: each thread has one call slot, and waiting calls form an
+// intrusive list under one mutex.
 //
 // Only std::thread, std::mutex, std::condition_variable and std::atomic: ThreadSanitizer sees all
 // of it. No Qt here.
@@ -115,10 +115,9 @@ public:
     void resume() noexcept;
     bool suspended() const noexcept { return m_suspend.load(std::memory_order_acquire); }
 
-    // Any thread. While suspended, not stepping, and the body has not ended: lets the body run on
-    // to its next step_point() and suspends it there again (see the rules above), and returns
-    // true. Otherwise does nothing and returns false. A step made before start() is under way
-    // from the start to the body's first step_point().
+    // Any thread. While suspended, not stepping, and the body has not ended: lets the body go on
+    // from its pause to its next step_point() and suspends it there again (see the rules above),
+    // and returns true. Otherwise does nothing and returns false.
     bool step() noexcept;
     // True from an accepted step() until the body reaches its step boundary, suspend() or
     // resume() ends the step, or the body ends.
