@@ -889,8 +889,13 @@ void EvolutionTest::stepMakesOneGenerationOfTheSuspendedRun()
 
     m_form->BSuspend->click();
     QTRY_VERIFY(window.BStep->isEnabled());
-    QTest::qWait(100); // the run comes to its pause
-    const int shown = m_form->LGeneration->text().toInt();
+    // The run comes to its pause: the generation shown stays as it is.
+    int shown = -1;
+    for (int wait = 0; wait < 50 && m_form->LGeneration->text().toInt() != shown; ++wait) {
+        shown = m_form->LGeneration->text().toInt();
+        QTest::qWait(100);
+    }
+    QCOMPARE(m_form->LGeneration->text().toInt(), shown);
     const std::size_t rows = window.currentRun().rows.size();
     for (int step = 1; step <= 3; ++step) {
         if (step == 2) {
