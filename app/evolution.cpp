@@ -375,8 +375,8 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     auto *runRow = new QHBoxLayout;
     BStep = new controls::BitButton(QStringLiteral("Ste&p"), this);
     BStep->setObjectName(QStringLiteral("BStep"));
-    BStep->setToolTip(QStringLiteral(
-        "Run one generation of the suspended run, then suspend it again (Alt+P)"));
+    BStep->setToolTip(
+        QStringLiteral("Run one generation of the suspended run, then suspend it again (Alt+P)"));
     BStep->setEnabled(false);
     LStopReason = new QLabel(this);
     LStopReason->setObjectName(QStringLiteral("LStopReason"));

@@ -708,10 +708,12 @@ void make_generations(TestThread &self, Generations &g)
 // Carries calls out until `done` holds; false at the deadline.
 template<class Predicate> bool pump_until(Predicate done, std::chrono::milliseconds timeout = 10s)
 {
-    return eventually([&] {
-        run_pending_calls();
-        return done();
-    }, timeout);
+    return eventually(
+        [&] {
+            run_pending_calls();
+            return done();
+        },
+        timeout);
 }
 
 // A suspended thread waiting at its first boundary, which the test then steps.
@@ -721,7 +723,8 @@ protected:
     void SetUp() override
     {
         ThreadTest::SetUp();
-        thread = std::make_unique<TestThread>([this](TestThread &self) { make_generations(self, g); });
+        thread =
+            std::make_unique<TestThread>([this](TestThread &self) { make_generations(self, g); });
         thread->suspend();
         thread->start();
         ASSERT_TRUE(eventually([&] { return g.heads == 1; }));
@@ -743,7 +746,9 @@ TEST_F(ThreadStep, AStepRunsToTheNextBoundaryWithItsCallsAndStaysSuspended)
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         bool suspended_in_calls = true;
-        g.in_call = [&](TestThread &self) { suspended_in_calls = suspended_in_calls && self.suspended(); };
+        g.in_call = [&](TestThread &self) {
+            suspended_in_calls = suspended_in_calls && self.suspended();
+        };
         EXPECT_TRUE(t.step());
         EXPECT_TRUE(t.suspended());
         EXPECT_TRUE(t.stepping());
@@ -908,7 +913,8 @@ TEST_F(ThreadTest, StressStepsAmongSuspendsResumesAndStops)
             r->g.in_call = [record](TestThread &) {
                 EXPECT_FALSE(record->stop_sent) << "a call began after a stop";
             };
-            r->thread = new TestThread([record](TestThread &self) { make_generations(self, record->g); });
+            r->thread =
+                new TestThread([record](TestThread &self) { make_generations(self, record->g); });
             r->thread->set_free_on_terminate(r->freed);
             if (rng() % 2 == 0) {
                 r->paused = true;

@@ -370,10 +370,14 @@ TEST(RunnerSummary, SaysWhyEachRunStopped)
         const char *line;
     };
     const Case cases[] = {
-        {{StopCause::Optimum, 57, 10000}, 0, "run 0 (seed 3): best 0, optimum reached at generation 57\n"},
-        {{StopCause::LastGeneration, 10000, 10000}, 1.5,
+        {{StopCause::Optimum, 57, 10000},
+         0,
+         "run 0 (seed 3): best 0, optimum reached at generation 57\n"},
+        {{StopCause::LastGeneration, 10000, 10000},
+         1.5,
          "run 1 (seed 4): best 1.5, last generation (10000) reached\n"},
-        {{StopCause::Terminated, 812, 10000}, 2.25,
+        {{StopCause::Terminated, 812, 10000},
+         2.25,
          "run 2 (seed 5): best 2.25, terminated at generation 812\n"},
         {{StopCause::Terminated, 0, 0}, 3, "run 3 (seed 6): best 3, terminated at generation 0\n"},
     };
