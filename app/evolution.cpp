@@ -11,6 +11,7 @@
 #include "message.h"
 #include "numbertext.h"
 #include "windowplace.h"
+#include "thread.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
@@ -371,6 +373,19 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     top->addWidget(BSaveChart);
     top->addWidget(BSaveData);
 
+    // The run's own row: Step, and why the run stopped.
+    auto *runRow = new QHBoxLayout;
+    BStep = new controls::BitButton(QStringLiteral("Ste&p"), this);
+    BStep->setObjectName(QStringLiteral("BStep"));
+    BStep->setToolTip(
+        QStringLiteral("Run one generation of the suspended run, then suspend it again (Alt+P)"));
+    BStep->setEnabled(false);
+    LStopReason = new QLabel(this);
+    LStopReason->setObjectName(QStringLiteral("LStopReason"));
+    LStopReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    runRow->addWidget(BStep);
+    runRow->addWidget(LStopReason, 1);
+
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
 
@@ -389,6 +404,14 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     SOptimum = addSeries(chart, QStringLiteral("Optimum"), QColor(0, 128, 0), 1, Qt::DashLine);
     // Thin solid lines draw fastest; only the best so far is wider.
     SDiversity = addSeries(chart, QStringLiteral("Diversity"), QColor(0, 160, 160), 1);
+    SStop = new QScatterSeries(chart);
+    SStop->setObjectName(QStringLiteral("Stopped"));
+    SStop->setName(QStringLiteral("Stopped"));
+    SStop->setMarkerSize(9);
+    SStop->setColor(Qt::black);
+    SStop->setPointLabelsVisible(true);
+    SStop->setPointLabelsClipping(false);
+    chart->addSeries(SStop);
     AGeneration = new QValueAxis;
     AGeneration->setObjectName(QStringLiteral("AGeneration"));
     AGeneration->setTitleText(QStringLiteral("Generation"));
@@ -402,6 +425,7 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     for (QLineSeries *series :
          {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum, SDiversity})
         series->attachAxis(AGeneration);
+    SStop->attachAxis(AGeneration);
     SDiversity->attachAxis(ADiversity);
     Chart = new QChartView(chart, TSConvergence);
     Chart->setObjectName(QStringLiteral("Chart"));
@@ -450,6 +474,7 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
 
     auto *all = new QVBoxLayout(this);
     all->addLayout(top);
+    all->addLayout(runRow);
     all->addWidget(PageControl, 1);
 
     m_frameTimer = new QTimer(this);
@@ -460,6 +485,7 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     connect(CBLogScale, &QCheckBox::clicked, this, &TEvolutionForm::CBLogScaleClick);
     connect(BSaveChart, &QPushButton::clicked, this, &TEvolutionForm::BSaveChartClick);
     connect(BSaveData, &QPushButton::clicked, this, &TEvolutionForm::BSaveDataClick);
+    connect(BStep, &QPushButton::clicked, this, &TEvolutionForm::BStepClick);
 
     updateSeed();
     updateLandscapeTab();
@@ -500,6 +526,8 @@ void TEvolutionForm::runStarted()
     Population->populationChanged();
     computeLandscape();
 
+    LStopReason->clear();
+    updateStep();
     m_chartStale = true;
     m_axesStale = true;
     if (isVisible())
@@ -518,9 +546,13 @@ void TEvolutionForm::runGeneration(const Bench_Env &run)
     record(run);
 }
 
-void TEvolutionForm::runFinished()
+void TEvolutionForm::runFinished(const StopReason &reason)
 {
-    // The last rows may have been left off the stride: a rebuild draws them.
+    m_current.stop = reason;
+    LStopReason->setText(QString::fromStdString(stop_reason_text(reason)));
+    updateStep();
+    // The last rows may have been left off the stride, and the stop is to be marked: a rebuild
+    // draws them.
     m_chartStale = true;
     if (isVisible())
         refresh();
@@ -686,6 +718,7 @@ void TEvolutionForm::refresh()
 void TEvolutionForm::draw()
 {
     updateSeed();
+    updateStep();
     if (PageControl->currentWidget() == TSConvergence)
         updateChart();
     else if (PageControl->currentWidget() == TSPopulation)
@@ -701,6 +734,13 @@ void TEvolutionForm::updateSeed()
         CBRepeatSeed->isChecked() && m_form->nextSeed ? m_form->nextSeed : m_current.seed;
     LSeed->setText(seed ? QStringLiteral("Seed: %1").arg(*seed) : QStringLiteral("Seed: -"));
     CBRepeatSeed->setEnabled(seed.has_value() || CBRepeatSeed->isChecked());
+}
+
+void TEvolutionForm::updateStep()
+{
+    const bool suspended = m_form->run_state == 1;
+    if (BStep->isEnabled() != suspended)
+        BStep->setEnabled(suspended);
 }
 
 double TEvolutionForm::toShown(double value, double optimum) const
@@ -735,6 +775,7 @@ void TEvolutionForm::makeValueAxis()
     chart->addAxis(AValue, Qt::AlignLeft);
     for (QLineSeries *series : {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum})
         series->attachAxis(AValue);
+    SStop->attachAxis(AValue);
 }
 
 void TEvolutionForm::updateChart()
@@ -815,6 +856,7 @@ void TEvolutionForm::updateChart()
     SAverage->replace(m_points[2]);
     SWorst->replace(m_points[3]);
     SDiversity->replace(m_points[4]);
+    updateStopMark();
     m_drawnRows = count;
     m_chartStale = false;
     updateAxes(m_axesStale);
@@ -822,9 +864,45 @@ void TEvolutionForm::updateChart()
     updateLegend();
 }
 
+void TEvolutionForm::updateStopMark()
+{
+    const StopReason &stop = m_current.stop;
+    const std::vector<GenerationRow> &rows = m_current.rows;
+    if (stop.cause == StopCause::Running || rows.empty()) {
+        if (SStop->count() > 0)
+            SStop->clear();
+        return;
+    }
+    // On the best so far of the generation named, or of the last one shown before it.
+    auto row = std::find_if(rows.rbegin(), rows.rend(), [&stop](const GenerationRow &r) {
+        return r.generation <= stop.generation;
+    });
+    if (row == rows.rend())
+        row = rows.rbegin();
+    QString label;
+    switch (stop.cause) {
+    case StopCause::Optimum:
+        label = QStringLiteral("optimum");
+        break;
+    case StopCause::LastGeneration:
+        label = QStringLiteral("last generation");
+        break;
+    default:
+        label = QStringLiteral("terminated");
+        break;
+    }
+    SStop->setPointLabelsFormat(label);
+    SStop->replace({QPointF(stop.generation, toShown(row->best_so_far, m_current.optimum))});
+}
+
 void TEvolutionForm::updateLegend()
 {
     QLegend *legend = Chart->chart()->legend();
+    // The mark says what it is beside itself.
+    for (QLegendMarker *marker : legend->markers(SStop)) {
+        if (marker->isVisible())
+            marker->setVisible(false);
+    }
     for (QLineSeries *series :
          {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum, SDiversity}) {
         const bool listed = series->count() > 0;
@@ -945,12 +1023,25 @@ void TEvolutionForm::repeatSeed(std::optional<std::uint64_t> seed)
     updateSeed();
 }
 
+void TEvolutionForm::BStepClick()
+{
+    {
+        // The run frees itself after RunFinished has set run_state to 2; while the guard is held
+        // it cannot, so a run seen suspended here is there for the step.
+        platform::FreeOnTerminateGuard guard;
+        if (m_form->run_state == 1 && env)
+            env->step();
+    }
+    updateStep();
+}
+
 void TEvolutionForm::CBLogScaleClick()
 {
     m_logScale = CBLogScale->isChecked();
     // Emptied first: a logarithmic axis must never meet the values of the linear view.
     for (QLineSeries *series : {SPrevious, SWorst, SAverage, SGenerationBest, SBestSoFar, SOptimum})
         series->clear();
+    SStop->clear();
     makeValueAxis();
     m_chartStale = true;
     m_axesStale = true;

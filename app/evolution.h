@@ -14,7 +14,9 @@
 //  - Lesson: built-in and saved lessons, opened into both windows, written and saved (lessontab.h).
 //  - Landscape: for a run with two genes, the objective over the decode range with the population
 //    on it; for any other gene number one line says why there is nothing to draw.
-// Above the tabs the run's seed, a box that makes the next Train repeat it, and export on request.
+// Above the tabs the run's seed, a box that makes the next Train repeat it, and export on request;
+// under them Step, which makes one generation of the suspended run and suspends it again (Alt+P),
+// and why the last run stopped, which the Convergence chart marks at the generation it names.
 // The window's place, size and tab are remembered between sessions (windowplace.h).
 //
 // Contract with the main window, whose RunWatcher it is (everything on the main thread):
@@ -28,6 +30,9 @@
 //  - closing the window only hides it; the run never depends on it.
 //  - runStarted computes the landscape of a two-gene run once, before the run starts: it calls the
 //    objective on the main thread, whose random source is not the run's.
+//  - Step touches the run only while the main window's run_state says it is suspended, under a
+//    FreeOnTerminateGuard, so that a run ending meanwhile cannot free itself in between. The main
+//    window's buttons and state do not change: a stepped run stays suspended to it.
 
 #include "generationrow.h"
 #include "runwatcher.h"
@@ -52,6 +57,7 @@ class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
+class QScatterSeries;
 class QTabWidget;
 class QTimer;
 class QValueAxis;
@@ -85,6 +91,7 @@ struct RunRecord
     int genes = 0; // define.codon_no at Train
     std::vector<GenerationRow> rows; // every generation the run showed, in order
     std::vector<double> diversity; // one per row; not a number where the population had no genes
+    StopReason stop; // why the run ended; StopCause::Running until it has
 };
 
 // The population tab's picture: row r is the chromosome with the r-th lowest objective value
@@ -165,7 +172,7 @@ public:
     void runStarted() override;
     void runBest(const Bench_Env &run) override;
     void runGeneration(const Bench_Env &run) override;
-    void runFinished() override;
+    void runFinished(const StopReason &reason) override;
 
     // --- handlers ---
     void CBRepeatSeedClick();
@@ -174,6 +181,8 @@ public:
     void CBLogScaleClick();
     void BSaveChartClick();
     void BSaveDataClick();
+    // Steps the current run when it is suspended; does nothing otherwise.
+    void BStepClick();
     // The frame timer's work: the seed, the chart and the shown tab brought up to date. Frames
     // come about 30 times a second, less often when drawing them costs more than a tenth of that.
     void refresh();
@@ -204,6 +213,8 @@ public:
     controls::BitButton *BSaveChart;
     controls::BitButton *BSaveData;
     QTabWidget *PageControl;
+    controls::BitButton *BStep; // enabled while a run exists and is suspended
+    QLabel *LStopReason; // why the last run stopped; empty while it goes
 
     QWidget *TSConvergence;
     QChartView *Chart;
@@ -215,6 +226,8 @@ public:
     QLineSeries *SOptimum;
     QLineSeries *SPrevious;
     QLineSeries *SDiversity;
+    // One point where the run stopped, on its best so far, labelled with why; none while it goes.
+    QScatterSeries *SStop;
     QValueAxis *AGeneration;
     QAbstractAxis *AValue; // a QValueAxis, or a QLogValueAxis in the logarithmic view
     QValueAxis *ADiversity;
@@ -249,6 +262,9 @@ private:
     // Widens the ranges to what is drawn; `anew` sets them from it.
     void updateAxes(bool anew);
     void updateSeed();
+    void updateStep();
+    // Puts the stop mark where the current run stopped, or takes it away.
+    void updateStopMark();
     void updatePopulationTab();
     void updateLandscapeTab();
     double toShown(double value, double optimum) const;

@@ -1283,21 +1283,22 @@ void TMainForm::RunFinished(Bench_Env &run)
             {
                 std::shared_ptr<Link> link;
                 std::uint64_t serial;
+                StopReason reason;
             };
             platform::post_to_main_thread(
                 [](void *context) {
                     const auto *finished = static_cast<Finished *>(context);
                     if (finished->link->form)
-                        finished->link->form->finishRun(finished->serial);
+                        finished->link->form->finishRun(finished->serial, finished->reason);
                 },
-                new Finished {m_link, m_serial},
+                new Finished {m_link, m_serial, run.stop_reason()},
                 [](void *context) { delete static_cast<Finished *>(context); });
         }
     }
     m_runsEnded.notify_all();
 }
 
-void TMainForm::finishRun(std::uint64_t serial)
+void TMainForm::finishRun(std::uint64_t serial, const StopReason &reason)
 {
     // Only the end of the current run puts the window back; a newer run may be going by now.
     if (m_closing || serial != m_serial || thread() != QThread::currentThread())
@@ -1310,7 +1311,7 @@ void TMainForm::finishRun(std::uint64_t serial)
     setLockedControlsEnabled(true);
 
     for (RunWatcher *watcher : m_watchers)
-        watcher->runFinished();
+        watcher->runFinished(reason);
 }
 
 // --- the strip and the popup ---

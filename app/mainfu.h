@@ -180,7 +180,7 @@ private:
     // Terminate's and Close's wait: up to 30 polls of run_state, 100 ms apart, handling nothing.
     void waitForRunEnd();
     // The main-thread half of RunFinished, for the run with this serial number.
-    void finishRun(std::uint64_t serial);
+    void finishRun(std::uint64_t serial, const StopReason &reason);
     // Asks the current run, if it has not passed its end-of-run step, to stop (resuming it first).
     void stopCurrentRun();
     void paintStrip();

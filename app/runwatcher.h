@@ -3,6 +3,8 @@
 #pragma once
 // What the windows beside the main window learn of its runs, and the colour they paint genes in.
 
+#include "stopreason.h"
+
 #include <QColor>
 
 class Bench_Env;
@@ -20,8 +22,8 @@ public:
     virtual void runStarted() = 0;
     virtual void runBest(const Bench_Env &run) = 0;
     virtual void runGeneration(const Bench_Env &run) = 0;
-    // The current run has passed its end-of-run step.
-    virtual void runFinished() = 0;
+    // The current run has passed its end-of-run step, for `reason`.
+    virtual void runFinished(const StopReason &reason) = 0;
 };
 
 // The colour of a gene's cell on the best-chromosome strip: red from 0 at decode_low to 255 at

@@ -118,6 +118,7 @@ void Bench_Env::init_run()
         chromosomes[i].randomize();
 
     best_value = initial_best_value;
+    m_stop_reason = StopReason {};
     elapsed = 0;
     start_time = clock_seconds();
     shown_time = start_time;
@@ -128,15 +129,20 @@ void Bench_Env::evolve()
     while (run_generation()) { }
 }
 
+bool Bench_Env::stopped(StopCause cause, std::int32_t evaluated)
+{
+    m_stop_reason = {cause, std::max<std::int32_t>(evaluated, 0), define.max_generation};
+    return false;
+}
+
 bool Bench_Env::notify(Notification which)
 {
-    if (stop_requested())
-        return false;
-    if (!pause_point())
-        return false;
+    // A stop names the last generation finished, the one before this.
+    if (stop_requested() || !pause_point())
+        return stopped(StopCause::Terminated, generation - 1);
     if (!m_observer)
         return true;
-    return synchronize([this, which] {
+    const bool made = synchronize([this, which] {
         switch (which) {
         case Notification::Best:
             m_observer->show_best(*this);
@@ -149,16 +155,20 @@ bool Bench_Env::notify(Notification which)
             break;
         }
     });
+    return made || stopped(StopCause::Terminated, generation - 1);
 }
 
 bool Bench_Env::run_generation()
 {
-    // The head of the generation: a suspended run waits here; the last generation and the stop
-    // request are tested anew every time.
-    if (!pause_point())
-        return false;
-    if (generation > define.max_generation || stop_requested())
-        return false;
+    // The head of the generation and the step boundary: a suspended run waits here; the last
+    // generation and the stop request are tested anew every time. The generation before this one
+    // is the last finished.
+    if (!step_point())
+        return stopped(StopCause::Terminated, generation - 1);
+    if (generation > define.max_generation)
+        return stopped(StopCause::LastGeneration, generation - 1);
+    if (stop_requested())
+        return stopped(StopCause::Terminated, generation - 1);
 
     // Evaluate everyone and find the best, the worst and the average.
     average = 0.0;
@@ -194,7 +204,7 @@ bool Bench_Env::run_generation()
 
     // The optimum is reached at or below the known value.
     if (best_value <= define.object_value)
-        return false;
+        return stopped(StopCause::Optimum, generation);
 
     // Elapsed time and speed, at most once per wall-clock second.
     now_time = clock_seconds();

@@ -10,11 +10,19 @@
 // sleep. A stop request is seen at the head of every generation and before each notification; after
 // it no notification is made. Suspend takes effect at the same pause points.
 //
+// The head of a generation is the run's step boundary: a step (SThread::step) of a suspended run
+// runs on to the next head, so a run suspended at a head makes exactly one generation with its
+// notifications and waits at the next head, still suspended; one suspended between notifications
+// finishes the generation it is in. A run that ends in that generation ends as usual.
+//
+// The run records why it ended (stop_reason): the optimum, the last generation, or a stop.
+//
 // The generation step can be driven without a thread (tests): call init_run(), then
 // run_generation() until it returns false.
 
 #include "chromosome.h"
 #include "sthread.h"
+#include "stopreason.h"
 
 #include <cstdint>
 #include <optional>
@@ -63,6 +71,9 @@ public:
     // The number of chromosomes the population was allocated with (define.population at that
     // time, which the window keeps fixed while a run exists); the operators loop over this many.
     std::int32_t population_size() const { return m_population; }
+    // Why the loop ended, once run_generation() has returned false (RunFinished may read it);
+    // StopCause::Running before. init_run() clears it.
+    const StopReason &stop_reason() const { return m_stop_reason; }
 
     // Selection, then crossover, then mutation, each dispatched on define's current value:
     // selection 0 to 11 the schemes below in their order, crossover_op 0 to 3, mutation_op 0 to 1;
@@ -144,6 +155,9 @@ private:
     // The guard before every notification: false (leave the loop) when a stop has been requested,
     // at the pause point or while the call was waiting for the main thread.
     bool notify(Notification which);
+    // Records why the loop ends and the generation it names (StopReason); returns false, to leave
+    // the loop.
+    bool stopped(StopCause cause, std::int32_t evaluated);
 
     // The frame every selection scheme shares (selection.cpp).
     void select(Preservation rule, Sampling sampling);
@@ -155,6 +169,7 @@ private:
     RunObserver *m_observer;
     std::optional<std::uint64_t> m_seed;
     std::uint64_t m_used_seed = 0;
+    StopReason m_stop_reason;
 
     // Sizes the population was allocated with; they stay fixed for the run.
     std::int32_t m_population = 0;

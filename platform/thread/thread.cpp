@@ -130,6 +130,10 @@ struct Thread::State
     // Wakes the body from a pause, a sleep or the wait for its call; used with Shared::mutex.
     std::condition_variable wake;
     OsThread *os = nullptr; // guarded by Shared::mutex
+    bool body_ended = false; // guarded by Shared::mutex
+    // The step under way has let the body on from a pause point where it would have waited; the
+    // next step_point() ends it. Guarded by Shared::mutex.
+    bool step_begun = false;
     bool started = false; // main thread only
 };
 
@@ -242,6 +246,12 @@ void Thread::thread_main(Thread *self, void *os_thread)
 {
     auto *os = static_cast<OsThread *>(os_thread);
     self->execute();
+    {
+        // No step can be under way, or begin, once the body is over.
+        std::lock_guard lock(shared().mutex);
+        self->m_state->body_ended = true;
+        self->m_step.store(false, std::memory_order_release);
+    }
     self->on_terminate();
     if (self->m_free_on_terminate) {
         std::lock_guard guard(shared().free_mutex);
@@ -270,6 +280,8 @@ void Thread::suspend() noexcept
     auto &s = shared();
     std::lock_guard lock(s.mutex);
     m_suspend.store(true, std::memory_order_release);
+    // A step under way ends here: the body waits at its next pause point.
+    m_step.store(false, std::memory_order_release);
     withdraw(s, m_state->call);
     m_state->wake.notify_all();
 }
@@ -281,7 +293,28 @@ void Thread::resume() noexcept
     if (!m_suspend.load(std::memory_order_relaxed))
         return;
     m_suspend.store(false, std::memory_order_release);
+    m_step.store(false, std::memory_order_release);
     m_state->wake.notify_all();
+}
+
+bool Thread::step() noexcept
+{
+    auto &s = shared();
+    std::lock_guard lock(s.mutex);
+    if (!m_suspend.load(std::memory_order_relaxed) || m_step.load(std::memory_order_relaxed)
+        || m_state->body_ended)
+        return false;
+    m_step.store(true, std::memory_order_release);
+    m_state->step_begun = false;
+    m_state->wake.notify_all();
+    return true;
+}
+
+void Thread::wait_while_paused(std::unique_lock<std::mutex> &lock)
+{
+    m_state->wake.wait(lock, [this] { return may_go_on(); });
+    if (m_suspend.load(std::memory_order_relaxed) && m_step.load(std::memory_order_relaxed))
+        m_state->step_begun = true;
 }
 
 void Thread::wait()
@@ -330,7 +363,27 @@ bool Thread::pause_point()
         return !m_stop.load(std::memory_order_acquire);
     auto &s = shared();
     std::unique_lock lock(s.mutex);
-    m_state->wake.wait(lock, [this] { return !m_suspend.load(std::memory_order_relaxed); });
+    wait_while_paused(lock);
+    return !m_stop.load(std::memory_order_relaxed);
+}
+
+bool Thread::step_point()
+{
+    if (!m_suspend.load(std::memory_order_acquire))
+        return !m_stop.load(std::memory_order_acquire);
+    auto &s = shared();
+    std::unique_lock lock(s.mutex);
+    // A step made while the body was still on its way to the pause it was suspended at begins
+    // here instead, so that it too makes the body's work of one whole step.
+    if (m_step.load(std::memory_order_relaxed) && m_state->step_begun) {
+        m_step.store(false, std::memory_order_release);
+        m_state->step_begun = false;
+        // The stop came while the body was running: it ends as a running thread would, without
+        // waiting for a resume.
+        if (m_stop.load(std::memory_order_relaxed))
+            return false;
+    }
+    wait_while_paused(lock);
     return !m_stop.load(std::memory_order_relaxed);
 }
 
@@ -360,7 +413,7 @@ bool Thread::synchronize(void (*fn)(void *), void *context)
     std::unique_lock lock(s.mutex);
     for (;;) {
         // Waiting here rather than in the queue is what keeps a suspended run from being called.
-        m_state->wake.wait(lock, [this] { return !m_suspend.load(std::memory_order_relaxed); });
+        wait_while_paused(lock);
         if (m_stop.load(std::memory_order_relaxed))
             return false;
         MainThreadHost *host = s.host;

@@ -21,8 +21,33 @@
 // With no host installed, calls run directly on the calling thread (after the same stop and
 // suspend checks), and posted calls run at once.
 //
-// Calls must not throw. synchronize(), pause_point() and sleep_for() allocate nothing: each thread
-// has one call slot, and waiting calls form an intrusive list under one mutex.
+// A suspended thread can be stepped: step() lets the body go on from the pause point where it
+// waits to its next step boundary, a pause point that the body marks with step_point() (the run
+// marks the head of a generation), and suspends it there again. Rules:
+//  - suspended() stays true throughout: to everyone but the body the thread is still suspended;
+//    stepping() tells that a step is under way;
+//  - during a step the body runs as in a running thread: pause_point() and the step_point()s
+//    passed on the way do not wait, synchronize() makes its calls and they are carried out as
+//    usual, sleep_for() sleeps;
+//  - the step begins at the first pause point where the body would wait: where it waits, or,
+//    when the body has not yet come to a pause since the suspend, the next one it comes to (a
+//    step_point() there does not end the step). It ends at the next step_point() after that; the
+//    body waits there, suspended;
+//  - resume() during a step ends the step, and the thread runs on;
+//  - suspend() during a step ends it too, and nothing more of it runs: the body waits at its next
+//    pause point, and a call not yet begun is withdrawn and made again after the next step() or
+//    resume();
+//  - request_stop() during a step is seen as in a running thread: the next pause point returns
+//    false, a call not yet begun is withdrawn, and the body ends without waiting for a resume (a
+//    step_point() that ends a step after a stop returns false at once). So a self-freeing object
+//    may be gone after a stop during a step, resumed or not: hold FreeOnTerminateGuard, or the
+//    lock its end-of-run step takes, across the stop and what follows it;
+//  - step() does nothing and returns false when the thread is not suspended, a step is already
+//    under way, or the body has ended.
+//
+// Calls must not throw. synchronize(), pause_point(), step_point() and sleep_for() allocate
+// nothing, nor do the requests: each thread has one call slot, and waiting calls form an
+// intrusive list under one mutex.
 //
 // Only std::thread, std::mutex, std::condition_variable and std::atomic: ThreadSanitizer sees all
 // of it. No Qt here.
@@ -30,6 +55,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <type_traits>
 
 namespace platform {
@@ -89,6 +115,14 @@ public:
     void resume() noexcept;
     bool suspended() const noexcept { return m_suspend.load(std::memory_order_acquire); }
 
+    // Any thread. While suspended, not stepping, and the body has not ended: lets the body go on
+    // from its pause to its next step_point() and suspends it there again (see the rules above),
+    // and returns true. Otherwise does nothing and returns false.
+    bool step() noexcept;
+    // True from an accepted step() until the body reaches its step boundary, suspend() or
+    // resume() ends the step, or the body ends.
+    bool stepping() const noexcept { return m_step.load(std::memory_order_acquire); }
+
     // When set (before start), the thread deletes its own object after the body and the end hook.
     void set_free_on_terminate(bool value) noexcept { m_free_on_terminate = value; }
     bool free_on_terminate() const noexcept { return m_free_on_terminate; }
@@ -110,16 +144,21 @@ protected:
     virtual void on_terminate() { } // end hook, on this thread, after the body
     virtual void execute() = 0; // the body
 
-    // Body side. Waits while suspended (also when a stop came meanwhile); then returns false when a
-    // stop has been requested.
+    // Body side. Waits while suspended and not stepping (also when a stop came meanwhile); then
+    // returns false when a stop has been requested.
     bool pause_point();
+
+    // Body side. A pause point that is also the step boundary: a step under way ends here, and the
+    // body waits as at any pause point; after a stop that came during the step it returns false
+    // at once instead.
+    bool step_point();
 
     // Body side. Sleeps, waking early on a stop request. 0 (or less) returns at once.
     void sleep_for(std::chrono::milliseconds duration);
 
     // Body side. Runs fn(context) on the main thread and waits. Returns true when the call ran,
-    // false when it was withdrawn because of a stop request. While suspended it waits, like
-    // pause_point(), before (re)making the call.
+    // false when it was withdrawn because of a stop request. While suspended and not stepping it
+    // waits, like pause_point(), before (re)making the call.
     bool synchronize(void (*fn)(void *), void *context);
 
     template<class F> bool synchronize(F &&callable)
@@ -131,11 +170,21 @@ protected:
 
 private:
     struct State;
+    // Under the layer's lock: the body need not wait (not suspended, or a step under way).
+    bool may_go_on() const noexcept
+    {
+        return !m_suspend.load(std::memory_order_relaxed) || m_step.load(std::memory_order_relaxed);
+    }
+    // Under the layer's lock, given as `lock`: waits until may_go_on(), and notes that a step
+    // under way has begun when it is what lets the body on.
+    void wait_while_paused(std::unique_lock<std::mutex> &lock);
     static void thread_main(Thread *self, void *os_thread);
 
     State *m_state;
     std::atomic<bool> m_stop {false};
     std::atomic<bool> m_suspend {false};
+    // Changed only under the layer's lock, like m_suspend; set only while m_suspend is.
+    std::atomic<bool> m_step {false};
     std::atomic<bool> m_finished {false};
     bool m_free_on_terminate = false;
 };

@@ -29,6 +29,7 @@
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
 
@@ -118,7 +119,7 @@ public:
             take(run);
     }
     void runGeneration(const Bench_Env &run) override { take(run); }
-    void runFinished() override { }
+    void runFinished(const StopReason &) override { }
 
     QList<Figures> rows;
 
@@ -165,6 +166,9 @@ private slots:
     void nothingToExport();
     void writeErrorShowsAMessageAndChangesNothing_data();
     void writeErrorShowsAMessageAndChangesNothing();
+    void stepMakesOneGenerationOfTheSuspendedRun();
+    void whyTheRunStopped_data();
+    void whyTheRunStopped();
 
 private:
     TEvolutionForm *evolution() const { return m_form->Evolution; }
@@ -864,4 +868,131 @@ void EvolutionTest::writeErrorShowsAMessageAndChangesNothing()
 }
 
 QTEST_MAIN(EvolutionTest)
+void EvolutionTest::stepMakesOneGenerationOfTheSuspendedRun()
+{
+    pick(m_form->CBFunction, 1); // the Sphere model
+    define.codon_no = 5;
+    define.max_generation = 10000;
+    define.delay = 5;
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    TEvolutionForm &window = *evolution();
+    QVERIFY(!window.BStep->isEnabled()); // no run
+    QCOMPARE(window.BStep->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
+    QVERIFY(window.BStep->toolTip().contains(QStringLiteral("Alt+P")));
+
+    m_form->BTrain->click();
+    QTRY_VERIFY(m_form->LGeneration->text().toInt() > 2);
+    window.refresh();
+    QVERIFY(!window.BStep->isEnabled()); // running
+    window.BStepClick(); // does nothing to a running run
+    QCOMPARE(stateMismatch(*m_form, Shown::Running), QString());
+
+    m_form->BSuspend->click();
+    QTRY_VERIFY(window.BStep->isEnabled());
+    // The run comes to its pause: the generation shown stays as it is.
+    int shown = -1;
+    for (int wait = 0; wait < 50 && m_form->LGeneration->text().toInt() != shown; ++wait) {
+        shown = m_form->LGeneration->text().toInt();
+        QTest::qWait(100);
+    }
+    QCOMPARE(m_form->LGeneration->text().toInt(), shown);
+    const std::size_t rows = window.currentRun().rows.size();
+    for (int step = 1; step <= 3; ++step) {
+        if (step == 2) {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(window.BStep, Qt::LeftButton);
+        }
+        QTRY_COMPARE(m_form->LGeneration->text().toInt(), shown + step);
+        QTest::qWait(50); // and no further
+        QCOMPARE(m_form->LGeneration->text().toInt(), shown + step);
+        QCOMPARE(window.currentRun().rows.size(), rows + std::size_t(step));
+        QCOMPARE(stateMismatch(*m_form, Shown::Suspended), QString());
+        QVERIFY(window.BStep->isEnabled());
+        QVERIFY(window.LStopReason->text().isEmpty());
+    }
+
+    m_form->BResume->click();
+    QTRY_VERIFY(!window.BStep->isEnabled());
+    QTRY_VERIFY(m_form->LGeneration->text().toInt() > shown + 5);
+    m_form->BSuspend->click();
+    m_form->BTerminate->click();
+    QCOMPARE(stateMismatch(*m_form, Shown::Idle), QString());
+    QTRY_VERIFY(!window.LStopReason->text().isEmpty());
+    window.refresh();
+    QVERIFY(!window.BStep->isEnabled());
+}
+
+void EvolutionTest::whyTheRunStopped_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("genes");
+    QTest::addColumn<int>("lastGeneration");
+    QTest::addColumn<bool>("terminate");
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("Uniary to its optimum")
+        << 0 << 4 << 1000 << false << int(StopCause::Optimum) << "optimum";
+    QTest::newRow("Griewank to the generation limit")
+        << 2 << 5 << 25 << false << int(StopCause::LastGeneration) << "last generation";
+    QTest::newRow("Sphere terminated")
+        << 1 << 5 << 10000 << true << int(StopCause::Terminated) << "terminated";
+}
+
+// The words under the tabs and the mark on the chart, from the end of a real run, until the next
+// Train.
+void EvolutionTest::whyTheRunStopped()
+{
+    QFETCH(int, function);
+    QFETCH(int, genes);
+    QFETCH(int, lastGeneration);
+    QFETCH(bool, terminate);
+    QFETCH(int, cause);
+    QFETCH(QString, label);
+
+    pick(m_form->CBFunction, function);
+    define.codon_no = genes;
+    define.max_generation = lastGeneration;
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    TEvolutionForm &window = *evolution();
+    QVERIFY(window.LStopReason->text().isEmpty());
+    if (terminate) {
+        define.delay = 5;
+        m_form->BTrain->click();
+        QTRY_VERIFY(m_form->LGeneration->text().toInt() > 3);
+        m_form->BTerminate->click();
+    } else {
+        trainToTheEnd();
+    }
+    QTRY_VERIFY(!window.LStopReason->text().isEmpty());
+    window.refresh();
+
+    const RunRecord &run = window.currentRun();
+    QCOMPARE(int(run.stop.cause), cause);
+    QCOMPARE(window.LStopReason->text(), QString::fromStdString(stop_reason_text(run.stop)));
+    if (run.stop.cause == StopCause::LastGeneration)
+        QCOMPARE(window.LStopReason->text(), QStringLiteral("Last generation (25) reached"));
+    // The generation named is the chart's last, and the mark sits on its best so far.
+    QVERIFY(!run.rows.empty());
+    QCOMPARE(run.stop.generation, run.rows.back().generation);
+    QCOMPARE(window.SStop->points(),
+             QList<QPointF>({QPointF(run.stop.generation, run.rows.back().best_so_far)}));
+    QCOMPARE(window.SStop->pointLabelsFormat(), label);
+    QVERIFY(!listed(window.Chart).contains(QStringLiteral("Stopped")));
+
+    // The next Train takes both away.
+    define.delay = 5;
+    define.max_generation = 10000;
+    m_form->BTrain->click();
+    QVERIFY(window.LStopReason->text().isEmpty());
+    window.refresh();
+    QCOMPARE(window.SStop->count(), 0);
+    m_form->BTerminate->click();
+}
+
 #include "evolution_test.moc"

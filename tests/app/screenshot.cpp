@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
     form.nextSeed = 1;
     form.BTrainClick();
     waitForIdle();
+    QTest::qWait(100); // the end of the run reaches the window: why it stopped, and its mark
+    form.Evolution->grab().save(dir + "/evolution_stopped.png");
     form.Evolution->CBRepeatSeed->click();
     form.CBEncode->setItemIndex(1);
     form.CBEncodeChange();

@@ -61,7 +61,19 @@ public:
     void show_best(Bench_Env &run) override { note(Note::Best, run); }
     void show_timing(Bench_Env &run) override { note(Note::Timing, run); }
     void show_generation(Bench_Env &run) override { note(Note::Generation, run); }
-    void RunFinished(Bench_Env &) override { ++m_finished; }
+    void RunFinished(Bench_Env &run) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_reason = run.stop_reason();
+        }
+        ++m_finished;
+    }
+    StopReason reason() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_reason;
+    }
 
     std::vector<Event> events() const
     {
@@ -108,6 +120,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Event> m_events;
+    StopReason m_reason;
     std::atomic<int> m_finished {0};
 };
 
@@ -279,6 +292,7 @@ TEST_F(RunTest, LastGenerationIsReadAnewEveryGeneration)
 
     define.max_generation = 2; // below the next generation, 3
     EXPECT_FALSE(run.run_generation());
+    EXPECT_EQ(run.stop_reason(), (StopReason {StopCause::LastGeneration, 2, 2}));
     define.max_generation = 3;
     EXPECT_TRUE(run.run_generation());
     EXPECT_FALSE(run.run_generation());
@@ -296,6 +310,7 @@ TEST_F(RunTest, StopRequestEndsTheRunWithoutAnotherNotification)
     };
     // Stopping inside show_best leaves the generation before its other notifications and its
     // operator step; stopping inside show_generation lets the step finish, then the head sees it.
+    // Either way generation 0 is the last one evaluated.
     const Case cases[] = {
         {"stop in show_best", Note::Best, 0, {Note::Best}},
         {"stop in show_generation", Note::Generation, 1, {Note::Best, Note::Generation}},
@@ -311,9 +326,11 @@ TEST_F(RunTest, StopRequestEndsTheRunWithoutAnotherNotification)
         run.init_run();
         set_values(run, {0.4, 0.3, 0.2, 0.1});
 
+        EXPECT_EQ(run.stop_reason().cause, StopCause::Running);
         run.evolve();
         EXPECT_EQ(run.generation, c.generations_done);
         EXPECT_EQ(fresh.notes(), c.notes);
+        EXPECT_EQ(run.stop_reason(), (StopReason {StopCause::Terminated, 0, 10}));
     }
 }
 
@@ -720,6 +737,188 @@ TEST_F(ThreadedRunTest, FinishedRunFreesItself)
     EXPECT_TRUE(platform::Thread::wait_for_all(10s));
     EXPECT_EQ(recorder.finished(), 1);
     EXPECT_EQ(recorder.generations_shown(), (std::vector<std::int32_t> {0, 1, 2, 3, 4, 5}));
+}
+
+// --- why a run stopped, and steps ---
+
+// The three ends of real seeded runs, each with the generation it names.
+TEST_F(ThreadedRunTest, RunsRecordWhyTheyStopped)
+{
+    struct Case
+    {
+        const char *name;
+        int function_index;
+        double object_value;
+        int stop_at; // stop inside show_generation of this generation; -1 never
+        StopCause cause;
+    };
+    const Case cases[] = {
+        {"the uniary function reaches its optimum", 0, 0.0, -1, StopCause::Optimum},
+        {"an optimum out of reach", 0, -1.0, -1, StopCause::LastGeneration},
+        {"a stop in generation 7", 0, -1.0, 7, StopCause::Terminated},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        define.function_index = c.function_index;
+        select_function();
+        define.codon_no = 32;
+        define.object_value = c.object_value;
+        define.max_generation = 300;
+        Recorder recorder;
+        recorder.hook = [&](Note kind, Bench_Env &run) {
+            if (kind == Note::Generation && run.generation == c.stop_at)
+                run.request_stop();
+        };
+        Bench_Env run(true, &recorder);
+        run.set_seed(5);
+        run.start();
+        run.wait();
+
+        const StopReason reason = recorder.reason();
+        EXPECT_EQ(reason.cause, c.cause);
+        EXPECT_EQ(reason.last_generation, 300);
+        const std::vector<Event> events = recorder.events();
+        ASSERT_FALSE(events.empty());
+        // The generation named is the last one the run showed.
+        EXPECT_EQ(reason.generation, events.back().generation);
+        switch (c.cause) {
+        case StopCause::Optimum:
+            EXPECT_EQ(events.back().note, Note::Best);
+            EXPECT_LE(events.back().best_value, 0.0);
+            EXPECT_LT(reason.generation, 300);
+            break;
+        case StopCause::LastGeneration:
+            EXPECT_EQ(reason.generation, 300);
+            break;
+        default:
+            EXPECT_EQ(reason.generation, 7);
+            break;
+        }
+    }
+}
+
+// A run suspended in show_generation waits at the next head; each step then makes exactly one
+// generation with its notifications and waits at the head after it, still suspended.
+class SteppedRunTest : public ThreadedRunTest
+{
+protected:
+    void start(int suspend_at)
+    {
+        recorder.hook = [this, suspend_at](Note kind, Bench_Env &r) {
+            if (kind == Note::Generation && r.generation == suspend_at && !suspended) {
+                r.suspend();
+                suspended = true;
+            }
+        };
+        run = std::make_unique<Bench_Env>(true, &recorder);
+        run->set_seed(11);
+        run->start();
+        ASSERT_TRUE(host.pump([&] { return suspended; }, 10s));
+    }
+
+    // Steps once and returns the notifications the step made.
+    std::vector<Event> step()
+    {
+        const std::size_t before = recorder.count();
+        EXPECT_TRUE(run->step());
+        EXPECT_TRUE(host.pump([&] { return !run->stepping() || recorder.finished() > 0; }, 10s));
+        // Nothing more until the next request.
+        host.pump([] { return false; }, 30ms);
+        EXPECT_TRUE(run->suspended());
+        const std::vector<Event> events = recorder.events();
+        return {events.begin() + std::ptrdiff_t(before), events.end()};
+    }
+
+    TestHost host;
+    Recorder recorder;
+    bool suspended = false;
+    std::unique_ptr<Bench_Env> run;
+};
+
+TEST_F(SteppedRunTest, EachStepMakesOneGenerationWithItsNotifications)
+{
+    define.function_index = 1; // the sphere model: best values go on improving
+    select_function();
+    define.codon_no = 5;
+    define.max_generation = 10000;
+    start(2);
+    for (int g = 3; g <= 6; ++g) {
+        SCOPED_TRACE("generation " + std::to_string(g));
+        const std::vector<Event> made = step();
+        ASSERT_FALSE(made.empty());
+        int shown = 0;
+        for (const Event &e : made) {
+            EXPECT_EQ(e.generation, g);
+            shown += e.note == Note::Generation;
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(made.back().note, Note::Generation);
+    }
+    EXPECT_EQ(recorder.finished(), 0);
+}
+
+// A step under way, then the run resumed, or terminated as the window does it (stop, resume).
+class StepThenTest : public SteppedRunTest, public ::testing::WithParamInterface<bool>
+{ };
+
+TEST_P(StepThenTest, RunEndsAsUsual)
+{
+    const bool terminate = GetParam();
+    define.max_generation = 40;
+    start(2);
+    step();
+    EXPECT_EQ(recorder.generations_shown().back(), 3);
+    ASSERT_TRUE(run->step());
+    if (terminate)
+        run->request_stop();
+    run->resume();
+    EXPECT_FALSE(run->stepping());
+    ASSERT_TRUE(host.pump([&] { return recorder.finished() > 0; }, 10s));
+    run->wait();
+    host.pump([] { return false; }, 20ms);
+    const std::vector<std::int32_t> shown = recorder.generations_shown();
+    if (terminate) {
+        // The step may have shown generation 4 before the stop; nothing came after it.
+        EXPECT_LE(shown.back(), 4);
+        EXPECT_EQ(recorder.reason(), (StopReason {StopCause::Terminated, shown.back(), 40}));
+    } else {
+        EXPECT_EQ(shown.back(), 40);
+        EXPECT_EQ(recorder.reason(), (StopReason {StopCause::LastGeneration, 40, 40}));
+    }
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], shown[i - 1] + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepThenTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &case_info) {
+                             return case_info.param ? "Terminate" : "Resume";
+                         });
+
+TEST_F(SteppedRunTest, AStepOfARunningRunDoesNothing)
+{
+    define.max_generation = 10000;
+    start(2);
+    run->resume();
+    EXPECT_FALSE(run->step());
+    EXPECT_FALSE(run->stepping());
+    EXPECT_FALSE(run->suspended());
+    const std::size_t before = recorder.count();
+    EXPECT_TRUE(host.pump([&] { return recorder.count() > before + 5; }, 10s));
+}
+
+// The step that reaches the optimum, or comes to the head after the last generation, ends the
+// run as usual.
+TEST_F(SteppedRunTest, AStepEndsTheRunWhereTheRunEnds)
+{
+    define.max_generation = 3;
+    start(2);
+    std::vector<Event> made = step(); // generation 3, the last one
+    EXPECT_EQ(recorder.generations_shown().back(), 3);
+    EXPECT_EQ(recorder.finished(), 0);
+    made = step(); // the head of generation 4 ends the run
+    EXPECT_TRUE(made.empty());
+    ASSERT_TRUE(host.pump([&] { return recorder.finished() > 0; }, 10s));
+    EXPECT_EQ(recorder.reason(), (StopReason {StopCause::LastGeneration, 3, 3}));
 }
 
 } // namespace

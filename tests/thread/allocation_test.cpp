@@ -78,7 +78,8 @@ protected:
         };
         synchronize(call); // the first use may set things up
         counting = true;
-        for (int i = 0; i < 200 && pause_point(); ++i) {
+        // The step boundary passes through the same waits as a pause point, stepped or not.
+        for (int i = 0; i < 200 && step_point() && pause_point(); ++i) {
             if (synchronize(call))
                 ++calls_made;
             sleep_for(0ms);
@@ -90,24 +91,30 @@ protected:
 
 TEST(ThreadAllocation, CallPausePointAndSleepAllocateNothing)
 {
-    for (bool with_host : {false, true}) {
-        SCOPED_TRACE(with_host ? "with a main thread" : "without a host");
-        NoteHost host;
-        if (with_host)
-            platform::install_main_thread_host(&host);
-        LoopThread t;
-        t.start();
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!t.finished() && std::chrono::steady_clock::now() < deadline) {
-            platform::run_pending_calls();
-            std::this_thread::yield();
+    for (bool stepped : {false, true})
+        for (bool with_host : {false, true}) {
+            SCOPED_TRACE(with_host ? "with a main thread" : "without a host");
+            SCOPED_TRACE(stepped ? "suspended and stepped" : "running");
+            NoteHost host;
+            if (with_host)
+                platform::install_main_thread_host(&host);
+            LoopThread t;
+            if (stepped)
+                t.suspend();
+            t.start();
+            const auto deadline = std::chrono::steady_clock::now() + 30s;
+            while (!t.finished() && std::chrono::steady_clock::now() < deadline) {
+                platform::run_pending_calls();
+                if (stepped)
+                    t.step();
+                std::this_thread::yield();
+            }
+            ASSERT_TRUE(t.finished());
+            t.wait();
+            platform::install_main_thread_host(nullptr);
+            EXPECT_EQ(t.calls_made, 200);
+            EXPECT_EQ(t.allocations_seen, 0);
         }
-        ASSERT_TRUE(t.finished());
-        t.wait();
-        platform::install_main_thread_host(nullptr);
-        EXPECT_EQ(t.calls_made, 200);
-        EXPECT_EQ(t.allocations_seen, 0);
-    }
 }
 
 } // namespace

@@ -95,6 +95,7 @@ public:
 
     using platform::Thread::pause_point;
     using platform::Thread::sleep_for;
+    using platform::Thread::step_point;
     using platform::Thread::synchronize;
 
 protected:
@@ -665,6 +666,335 @@ TEST_F(ThreadTest, StressStopsAndSuspendsAtRandomMoments)
     // The mix must have exercised both outcomes.
     EXPECT_GT(carried, total);
     EXPECT_GT(withdrawn, 0);
+}
+
+// --- steps ---
+
+// What a stepped body did: it arrives at its step boundary (a "head"), then makes a "generation"
+// of two pause points with a call each.
+struct Generations
+{
+    std::atomic<int> heads {0}; // boundaries arrived at
+    std::atomic<int> calls {0}; // calls carried out
+    std::atomic<int> generations {0}; // generations finished
+    std::atomic<bool> ended {false};
+    std::atomic<bool> call_while_paused {false}; // a call ran while suspended and not stepping
+    std::function<void(TestThread &)> in_call; // runs inside every call, on the main thread
+};
+
+void make_generations(TestThread &self, Generations &g)
+{
+    for (;;) {
+        ++g.heads;
+        if (!self.step_point())
+            break;
+        bool go_on = true;
+        for (int k = 0; k < 2 && go_on; ++k) {
+            go_on = self.pause_point() && self.synchronize([&] {
+                if (self.suspended() && !self.stepping())
+                    g.call_while_paused = true;
+                ++g.calls;
+                if (g.in_call)
+                    g.in_call(self);
+            });
+        }
+        if (!go_on)
+            break;
+        ++g.generations;
+    }
+    g.ended = true;
+}
+
+// Carries calls out until `done` holds; false at the deadline.
+template<class Predicate> bool pump_until(Predicate done, std::chrono::milliseconds timeout = 10s)
+{
+    return eventually(
+        [&] {
+            run_pending_calls();
+            return done();
+        },
+        timeout);
+}
+
+// A suspended thread waiting at its first boundary, which the test then steps.
+class ThreadStep : public ThreadTest
+{
+protected:
+    void SetUp() override
+    {
+        ThreadTest::SetUp();
+        thread =
+            std::make_unique<TestThread>([this](TestThread &self) { make_generations(self, g); });
+        thread->suspend();
+        thread->start();
+        ASSERT_TRUE(eventually([&] { return g.heads == 1; }));
+    }
+    void TearDown() override
+    {
+        thread.reset();
+        EXPECT_FALSE(g.call_while_paused) << "a call ran while the thread was paused";
+        ThreadTest::TearDown();
+    }
+
+    Generations g;
+    std::unique_ptr<TestThread> thread;
+};
+
+TEST_F(ThreadStep, AStepRunsToTheNextBoundaryWithItsCallsAndStaysSuspended)
+{
+    TestThread &t = *thread;
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        bool suspended_in_calls = true;
+        g.in_call = [&](TestThread &self) {
+            suspended_in_calls = suspended_in_calls && self.suspended();
+        };
+        EXPECT_TRUE(t.step());
+        EXPECT_TRUE(t.suspended());
+        EXPECT_TRUE(t.stepping());
+        EXPECT_FALSE(t.step()) << "a second step while one is under way";
+        ASSERT_TRUE(pump_until([&] { return !t.stepping(); }));
+        EXPECT_TRUE(t.suspended());
+        EXPECT_TRUE(suspended_in_calls) << "suspended() was false during the step";
+        EXPECT_EQ(g.generations, step);
+        EXPECT_EQ(g.calls, 2 * step);
+        EXPECT_EQ(g.heads, step + 1);
+
+        // It waits at the boundary: nothing more happens until the next request.
+        const int wakes = host.wakes();
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(run_pending_calls(), 0);
+        EXPECT_EQ(host.wakes(), wakes);
+        EXPECT_EQ(g.heads, step + 1);
+    }
+}
+
+// Suspended and stepped from inside the generation's last call, the body has not yet come to the
+// pause it was suspended at: that pause is its boundary, and the step begins there rather than
+// ending at once.
+TEST_F(ThreadTest, AStepMadeBeforeTheBodyPausesMakesAWholeStep)
+{
+    Generations g;
+    TestThread t([&](TestThread &self) { make_generations(self, g); });
+    g.in_call = [&](TestThread &self) {
+        if (g.calls == 4) {
+            self.suspend();
+            EXPECT_TRUE(self.step());
+        }
+    };
+    t.start();
+    ASSERT_TRUE(pump_until([&] { return g.calls >= 4 && !t.stepping(); }));
+    EXPECT_EQ(g.generations, 3);
+    EXPECT_EQ(g.calls, 6);
+    EXPECT_EQ(g.heads, 4);
+    EXPECT_TRUE(t.suspended());
+}
+
+TEST_F(ThreadStep, ResumeDuringAStepRunsOn)
+{
+    TestThread &t = *thread;
+    ASSERT_TRUE(t.step());
+    ASSERT_TRUE(host.wait_for_wakes(1));
+    t.resume();
+    EXPECT_FALSE(t.stepping());
+    EXPECT_FALSE(t.suspended());
+    EXPECT_FALSE(t.step()) << "a step of a running thread";
+    ASSERT_TRUE(pump_until([&] { return g.generations >= 5; }));
+}
+
+TEST_F(ThreadStep, SuspendDuringAStepEndsIt)
+{
+    TestThread &t = *thread;
+    ASSERT_TRUE(t.step());
+    ASSERT_TRUE(host.wait_for_wakes(1));
+    t.suspend(); // withdraws the waiting call: nothing more of the step runs
+    EXPECT_FALSE(t.stepping());
+    EXPECT_TRUE(t.suspended());
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(run_pending_calls(), 0);
+    EXPECT_EQ(g.calls, 0);
+
+    // The next step makes the call again and runs on to the boundary.
+    ASSERT_TRUE(t.step());
+    ASSERT_TRUE(pump_until([&] { return !t.stepping(); }));
+    EXPECT_EQ(g.calls, 2);
+    EXPECT_EQ(g.generations, 1);
+    EXPECT_EQ(g.heads, 2);
+}
+
+// A stop during a step ends the body as in a running thread: no resume is needed, and no call
+// is made after it. The stop may come while a call waits (withdrawn), or from inside the step's
+// last call, so that the body next meets its boundary.
+TEST_F(ThreadStep, StopDuringAStepEndsTheBodyWithoutAResume)
+{
+    TestThread &t = *thread;
+    ASSERT_TRUE(t.step());
+    ASSERT_TRUE(host.wait_for_wakes(1));
+    t.request_stop();
+    EXPECT_TRUE(ends_without_event_handling(t));
+    EXPECT_EQ(run_pending_calls(), 0);
+    EXPECT_EQ(g.calls, 0);
+    EXPECT_EQ(g.generations, 0);
+    EXPECT_TRUE(t.suspended());
+}
+
+TEST_F(ThreadStep, StopInTheStepsLastCallEndsTheBodyAtTheBoundary)
+{
+    TestThread &t = *thread;
+    g.in_call = [&](TestThread &self) {
+        if (g.calls == 2)
+            self.request_stop();
+    };
+    ASSERT_TRUE(t.step());
+    ASSERT_TRUE(host.wait_for_wakes(1));
+    EXPECT_EQ(run_pending_calls(), 1);
+    ASSERT_TRUE(host.wait_for_wakes(2));
+    EXPECT_EQ(run_pending_calls(), 1);
+    EXPECT_TRUE(ends_without_event_handling(t));
+    EXPECT_EQ(g.generations, 1);
+    EXPECT_EQ(g.heads, 2);
+    EXPECT_FALSE(t.stepping());
+}
+
+TEST_F(ThreadTest, StepDoesNothingUnlessSuspended)
+{
+    Generations g;
+    TestThread t([&](TestThread &self) { make_generations(self, g); });
+    EXPECT_FALSE(t.step()) << "a step before start, not suspended";
+    t.start();
+    ASSERT_TRUE(pump_until([&] { return g.generations >= 2; }));
+    EXPECT_FALSE(t.step());
+    EXPECT_FALSE(t.stepping());
+    EXPECT_FALSE(t.suspended());
+    t.request_stop();
+    EXPECT_TRUE(ends_without_event_handling(t));
+    t.suspend();
+    EXPECT_FALSE(t.step()) << "a step of a thread whose body has ended";
+    EXPECT_FALSE(t.stepping());
+}
+
+// Many stepped threads while the main thread suspends, resumes, steps and stops them at random.
+// After a suspend a body arrives at no more boundaries than the steps accepted since, plus the
+// one it was heading for; a step left alone ends; no call runs while paused or after a stop; and
+// every thread ends. Half of the threads free themselves.
+struct SteppedRecord
+{
+    Generations g;
+    TestThread *thread = nullptr;
+    bool freed = false;
+    bool stop_sent = false;
+    bool paused = false; // suspended by the main thread and not resumed since
+    int heads_at_suspend = 0;
+    int steps_since_suspend = 0;
+    int age = 0;
+    int stop_age = 0;
+};
+
+TEST_F(ThreadTest, StressStepsAmongSuspendsResumesAndStops)
+{
+    constexpr unsigned seed = 20261217;
+    constexpr int total = 150;
+    constexpr int concurrent = 4;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+
+    std::vector<std::unique_ptr<SteppedRecord>> records;
+    std::vector<SteppedRecord *> active;
+    int steps_accepted = 0, steps_seen_to_end = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+
+    while (records.size() < total || !active.empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "threads did not end";
+        while (active.size() < concurrent && records.size() < total) {
+            auto &r = records.emplace_back(std::make_unique<SteppedRecord>());
+            SteppedRecord *record = r.get();
+            r->freed = rng() % 2 == 0;
+            r->stop_age = 20 + static_cast<int>(rng() % 200);
+            r->g.in_call = [record](TestThread &) {
+                EXPECT_FALSE(record->stop_sent) << "a call began after a stop";
+            };
+            r->thread =
+                new TestThread([record](TestThread &self) { make_generations(self, record->g); });
+            r->thread->set_free_on_terminate(r->freed);
+            if (rng() % 2 == 0) {
+                r->paused = true;
+                r->thread->suspend();
+            }
+            r->thread->start();
+            active.push_back(r.get());
+        }
+
+        host.wait_for_wakes(host.wakes() + 1, 1ms);
+        if (rng() % 2 == 0)
+            run_pending_calls();
+
+        for (SteppedRecord *r : active) {
+            // A self-freeing thread exists while its body has not ended; the guard keeps it so.
+            std::unique_ptr<platform::FreeOnTerminateGuard> guard;
+            if (r->freed)
+                guard = std::make_unique<platform::FreeOnTerminateGuard>();
+            if (r->g.ended) {
+                if (!r->freed)
+                    delete r->thread;
+                r->thread = nullptr;
+                continue;
+            }
+            TestThread &t = *r->thread;
+            if (r->paused && !r->stop_sent) {
+                EXPECT_LE(r->g.heads - r->heads_at_suspend, r->steps_since_suspend + 1)
+                    << "a step ran past its boundary";
+            }
+            ++r->age;
+            const unsigned action = rng() % 16;
+            if (r->age >= r->stop_age || action == 0) {
+                if (!r->stop_sent) {
+                    r->stop_sent = true;
+                    t.request_stop();
+                } else {
+                    t.resume(); // a paused thread sees the stop once resumed
+                    r->paused = false;
+                }
+            } else if (action < 3) {
+                t.suspend();
+                if (!r->paused) {
+                    r->paused = true;
+                    r->heads_at_suspend = r->g.heads;
+                    r->steps_since_suspend = 0;
+                }
+            } else if (action < 5) {
+                t.resume();
+                r->paused = false;
+            } else if (action < 12) {
+                // Only the body ends a step on its own, so one not under way before the request
+                // is not under way at it.
+                const bool stepping_before = t.stepping();
+                const bool accepted = t.step();
+                if (!r->paused) {
+                    EXPECT_FALSE(accepted) << "a step of a running thread";
+                } else if (!stepping_before) {
+                    EXPECT_TRUE(accepted) << "a step of a paused thread refused";
+                }
+                if (accepted) {
+                    ++steps_accepted;
+                    ++r->steps_since_suspend;
+                    // Left alone, the step ends at the boundary, its calls carried out.
+                    if (action == 11 && !r->stop_sent) {
+                        EXPECT_TRUE(pump_until([&] { return !t.stepping(); }, 10s))
+                            << "a step did not end";
+                        ++steps_seen_to_end;
+                    }
+                }
+            }
+        }
+        std::erase_if(active, [](SteppedRecord *r) { return r->thread == nullptr; });
+        run_pending_calls();
+    }
+
+    EXPECT_TRUE(platform::Thread::wait_for_all(10s));
+    for (const auto &r : records)
+        EXPECT_FALSE(r->g.call_while_paused) << "a call ran while the thread was paused";
+    EXPECT_GT(steps_accepted, total);
+    EXPECT_GT(steps_seen_to_end, 0);
 }
 
 } // namespace

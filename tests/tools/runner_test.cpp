@@ -360,31 +360,81 @@ TEST(RunnerExperiment, AFailedHandOverOrAStopEndsTheExperiment)
     EXPECT_LT(stopped.results.size(), 1000u);
 }
 
-TEST(RunnerSummary, SaysWhichGenerationsRan)
+// Each run's line says why it stopped in the window's words, with a small first letter.
+TEST(RunnerSummary, SaysWhyEachRunStopped)
 {
-    runner::RunResult reached;
-    reached.seed = 3;
-    reached.final_best = 0;
-    reached.generations = 58;
-    reached.optimum_generation = 57;
-    runner::RunResult missed = reached;
-    missed.run = 1;
-    missed.seed = 4;
-    missed.final_best = 1.5;
-    missed.generations = 10001;
-    missed.optimum_generation = -1;
-    runner::RunResult single = missed;
-    single.run = 2;
-    single.generations = 1;
-
+    struct Case
+    {
+        StopReason stop;
+        double best;
+        const char *line;
+    };
+    const Case cases[] = {
+        {{StopCause::Optimum, 57, 10000},
+         0,
+         "run 0 (seed 3): best 0, optimum reached at generation 57\n"},
+        {{StopCause::LastGeneration, 10000, 10000},
+         1.5,
+         "run 1 (seed 4): best 1.5, last generation (10000) reached\n"},
+        {{StopCause::Terminated, 812, 10000},
+         2.25,
+         "run 2 (seed 5): best 2.25, terminated at generation 812\n"},
+        {{StopCause::Terminated, 0, 0}, 3, "run 3 (seed 6): best 3, terminated at generation 0\n"},
+    };
+    std::vector<runner::RunResult> results;
+    std::string lines;
+    for (const Case &c : cases) {
+        runner::RunResult &result = results.emplace_back();
+        result.run = static_cast<int>(results.size()) - 1;
+        result.seed = 3 + static_cast<std::uint64_t>(result.run);
+        result.final_best = c.best;
+        result.stop = c.stop;
+        if (c.stop.cause == StopCause::Optimum)
+            result.optimum_generation = c.stop.generation;
+        lines += c.line;
+    }
     std::ostringstream out;
-    runner::write_summary(out, {reached, missed, single});
+    runner::write_summary(out, results);
     const std::string summary = out.str();
-    EXPECT_NE(summary.find("run 0 (seed 3): best 0, optimum reached at generation 57\n"),
-              std::string::npos) << summary;
-    EXPECT_NE(summary.find("run 1 (seed 4): best 1.5, optimum not reached in generations 0 to 10000\n"),
-              std::string::npos) << summary;
-    EXPECT_NE(summary.find("optimum not reached in generation 0\n"), std::string::npos) << summary;
+    EXPECT_EQ(summary.substr(0, lines.size()), lines);
+    EXPECT_NE(summary.find("runs: 4, optimum reached in 1 (25%)\n"), std::string::npos) << summary;
+}
+
+// Real runs record why they stopped, in step with the generations they report.
+TEST(RunnerSummary, RunsRecordWhyTheyStopped)
+{
+    struct Case
+    {
+        std::vector<const char *> options;
+        StopCause cause;
+    };
+    const Case cases[] = {
+        {{"--function", "uniary"}, StopCause::Optimum},
+        {{"--function", "sphere", "--generations", "5"}, StopCause::LastGeneration},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options[1]);
+        runner::apply_to_define(parse(c.options).options);
+        const auto outcome = runner::run_experiment(7, 3, 2);
+        ASSERT_EQ(outcome.results.size(), 3u);
+        std::ostringstream out;
+        runner::write_summary(out, outcome.results);
+        for (const runner::RunResult &result : outcome.results) {
+            EXPECT_EQ(result.stop.cause, c.cause);
+            if (c.cause == StopCause::Optimum) {
+                EXPECT_EQ(result.stop.generation, result.optimum_generation);
+            } else {
+                EXPECT_EQ(result.stop.generation, 5);
+                EXPECT_EQ(result.stop.last_generation, 5);
+                EXPECT_EQ(result.generations, 6);
+            }
+            std::string why = stop_reason_text(result.stop);
+            why.front() = static_cast<char>(std::tolower(why.front()));
+            EXPECT_NE(out.str().find("(seed " + std::to_string(result.seed) + "): best "),
+                      std::string::npos);
+            EXPECT_NE(out.str().find(", " + why + "\n"), std::string::npos) << out.str();
+        }
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <numeric>
 #include <ostream>
+#include <string>
 #include <thread>
 
 namespace runner {
@@ -45,6 +47,7 @@ public:
     void RunFinished(Bench_Env &run) override
     {
         m_result.final_best = run.best_value;
+        m_result.stop = run.stop_reason();
         m_result.generations = run.generation; // the loop counts a generation after its operators
         if (run.best_value <= define.object_value) {
             // The run ends before it shows the generation that reached the optimum.
@@ -281,16 +284,15 @@ void write_summary(std::ostream &out, const std::vector<RunResult> &results)
     std::vector<double> reached;
     for (const RunResult &result : results) {
         out << "run " << result.run << " (seed " << result.seed << "): best " << result.final_best;
-        if (result.optimum_generation >= 0) {
-            out << ", optimum reached at generation " << result.optimum_generation << '\n';
-            reached.push_back(result.optimum_generation);
-        } else {
-            out << ", optimum not reached in ";
-            if (result.generations <= 1)
-                out << "generation 0\n";
-            else
-                out << "generations 0 to " << result.generations - 1 << '\n';
+        std::string why = stop_reason_text(result.stop);
+        if (!why.empty()) {
+            // In the middle of a line: "Optimum reached..." becomes "optimum reached...".
+            why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
+            out << ", " << why;
         }
+        out << '\n';
+        if (result.optimum_generation >= 0)
+            reached.push_back(result.optimum_generation);
         finals.push_back(result.final_best);
     }
     if (finals.empty())

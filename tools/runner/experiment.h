@@ -5,6 +5,7 @@
 // plots, and a summary.
 
 #include "generationrow.h"
+#include "stopreason.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@ struct RunResult
     double final_best = 0.0;
     int generations = 0; // generations evaluated
     int optimum_generation = -1; // the generation at which the optimum was reached, -1 if never
+    StopReason stop; // why the run ended, as the window says it too
     std::vector<GenerationRow> rows; // only while the run is handed to ExperimentHooks::finished
 };
 
@@ -77,8 +79,9 @@ ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
 // worst,elapsed_seconds. The header is write_csv_header() (engine/generationrow.h).
 void write_csv_rows(std::ostream &out, const RunResult &result);
 
-// Per run the final best and the generation of the optimum; over all runs the success rate, the
-// mean, median, best and worst final best, and the mean generations to the optimum.
+// Per run the final best and why it stopped, in the window's words with a small first letter
+// ("run 3 (seed 4): best 0, optimum reached at generation 12"); over all runs the success rate,
+// the mean, median, best and worst final best, and the mean generations to the optimum.
 void write_summary(std::ostream &out, const std::vector<RunResult> &results);
 
 } // namespace runner
