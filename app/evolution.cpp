@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLocale>
@@ -349,11 +348,6 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
     // The program ends with the main window, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 560);
-
-    chooseFile = [](QWidget *parent, const QString &caption, const QString &suggested,
-                    const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
-    };
 
     auto *top = new QHBoxLayout;
     LSeed = new QLabel(QStringLiteral("Seed: -"), this);

@@ -34,6 +34,7 @@
 //    FreeOnTerminateGuard, so that a run ending meanwhile cannot free itself in between. The main
 //    window's buttons and state do not change: a stepped run stays suspended to it.
 
+#include "filechooser.h"
 #include "generationrow.h"
 #include "runwatcher.h"
 
@@ -187,9 +188,8 @@ public:
     // come about 30 times a second, less often when drawing them costs more than a tenth of that.
     void refresh();
 
-    // Asks for the file to save to: (parent, caption, suggested path, filter); an empty answer
-    // cancels. QFileDialog::getSaveFileName unless replaced (tests).
-    std::function<QString(QWidget *, const QString &, const QString &, const QString &)> chooseFile;
+    // Asks for the file to save to; the system's dialog unless replaced (tests).
+    FileChooser chooseFile = saveFileDialog();
 
     const RunRecord &currentRun() const { return m_current; }
     const RunRecord &previousRun() const { return m_previous; }

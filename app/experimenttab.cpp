@@ -18,7 +18,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,14 +68,6 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TSExperiment"));
-    chooseSaveFile = [](QWidget *owner, const QString &caption, const QString &suggested,
-                        const QString &filter) {
-        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
-    };
-    chooseOpenFile = [](QWidget *owner, const QString &caption, const QString &suggested,
-                        const QString &filter) {
-        return QFileDialog::getOpenFileName(owner, caption, suggested, filter);
-    };
 
     TArms = new QTableWidget(0, 2, this);
     TArms->setObjectName(QStringLiteral("TArms"));

@@ -22,6 +22,7 @@
 
 #include "experimentfile.h"
 #include "experimentrunner.h"
+#include "filechooser.h"
 
 #include <QString>
 #include <QWidget>
@@ -88,12 +89,9 @@ public:
     void showExperiment(const experiment::ExperimentFile &file,
                         const std::vector<experiment::Arm> &arms, const QString &path);
 
-    // Ask for a file: (parent, caption, suggested path, filter); an empty answer cancels.
-    // QFileDialog's unless replaced (tests).
-    std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
-        chooseSaveFile;
-    std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
-        chooseOpenFile;
+    // The system's dialogs unless replaced (tests).
+    FileChooser chooseSaveFile = saveFileDialog();
+    FileChooser chooseOpenFile = openFileDialog();
 
     ExperimentRunner *runner() const { return m_runner; }
     // The arms' names and every finished run of the experiment last started, per arm, in the

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,14 +156,6 @@ LessonTab::LessonTab(TMainForm *form, TEvolutionForm *window)
     , m_window(window)
 {
     setObjectName(QStringLiteral("TSLesson"));
-    chooseSaveFile = [](QWidget *owner, const QString &caption, const QString &suggested,
-                        const QString &filter) {
-        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
-    };
-    chooseOpenFile = [](QWidget *owner, const QString &caption, const QString &suggested,
-                        const QString &filter) {
-        return QFileDialog::getOpenFileName(owner, caption, suggested, filter);
-    };
 
     auto *left = new QWidget;
     LBLessons = new QListWidget(left);

@@ -15,6 +15,7 @@
 //    settings, the seed and the arms in effect, whole or not at all.
 
 #include "experimentfile.h"
+#include "filechooser.h"
 
 #include <QString>
 #include <QStringList>
@@ -75,12 +76,9 @@ public:
     // The lesson as saveLesson writes it; empty (with a message) when it cannot be written.
     std::optional<std::string> lessonText() const;
 
-    // Ask for a file: (parent, caption, suggested path, filter); an empty answer cancels.
-    // QFileDialog's unless replaced (tests).
-    std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
-        chooseSaveFile;
-    std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
-        chooseOpenFile;
+    // The system's dialogs unless replaced (tests).
+    FileChooser chooseSaveFile = saveFileDialog();
+    FileChooser chooseOpenFile = openFileDialog();
 
     // --- controls; each one's objectName is its member name ---
     QListWidget *LBLessons; // the built-in lessons' titles; each item's data is its path
