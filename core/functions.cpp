@@ -43,28 +43,40 @@ template<class Body> double with_decoding(Body body)
 }
 } // namespace
 
-// Langerman's centres lie between 0.4 and 9.8, so it gets the standard range 0 to 10: on 0
-// to 3.1416 the function is flat and its optimum of -1.4 can never be reached.
+// Langerman's centres lie between 0.4 and 9.8, so it gets the standard range 0 to 10: on 0 to 3.1416
+// the function is flat and its optimum of -1.4 can never be reached.
 const FunctionSpec function_specs[function_count] = {
-    {0, -1, {32, -1}, 0.0, 1.0, 0.0, -1.0},        {3, -1, {5, -1}, -5.0, 5.0, 0.000001, -1.0},
-    {3, -1, {5, -1}, -600.0, 600.0, 0.0001, -1.0}, {3, 2, {5, 10}, 0.0, 10.0, -9.0, -9.0},
-    {3, 2, {5, 10}, 0.0, 3.1416, -4.687, -9.66},   {3, 1, {5, -1}, 0.0, 10.0, -1.4, -1.0},
-    {3, -1, {5, -1}, -5.12, 5.12, 0.000001, -1.0}, {3, 1, {2, -1}, -2.048, 2.048, 0.0001, -1.0},
-    {3, -1, {5, -1}, -5.12, 5.12, 0.0, -1.0},      {3, -1, {30, -1}, -1.28, 1.28, -6.0, -1.0},
+    {0, -1, {32, -1}, 0.0, 1.0, 0.0, -1.0},
+    {3, -1, {5, -1}, -5.0, 5.0, 0.000001, -1.0},
+    {3, -1, {5, -1}, -600.0, 600.0, 0.0001, -1.0},
+    {3, 2, {5, 10}, 0.0, 10.0, -9.0, -9.0},
+    {3, 2, {5, 10}, 0.0, 3.1416, -4.687, -9.66},
+    {3, 1, {5, -1}, 0.0, 10.0, -1.4, -1.0},
+    {3, -1, {5, -1}, -5.12, 5.12, 0.000001, -1.0},
+    {3, 1, {2, -1}, -2.048, 2.048, 0.0001, -1.0},
+    {3, -1, {5, -1}, -5.12, 5.12, 0.0, -1.0},
+    {3, -1, {30, -1}, -1.28, 1.28, -6.0, -1.0},
     {3, 1, {2, -1}, -65.536, 65.536, 0.998, -1.0},
 };
 
 const std::array<std::string_view, function_count> function_names = {
-    "The Uniary function",       "The Sphere model",           "The Griewank's function",
-    "The Shekel's Foxholes",     "The Michalewitz's function", "The Langerman's function",
-    "De John's Test function 1", "De John's Test function 2",  "De John's Test function 3",
-    "De John's Test function 4", "De John's Test function 5",
+    "The Uniary function",
+    "The Sphere model",
+    "The Griewank's function",
+    "The Shekel's Foxholes",
+    "The Michalewitz's function",
+    "The Langerman's function",
+    "De John's Test function 1",
+    "De John's Test function 2",
+    "De John's Test function 3",
+    "De John's Test function 4",
+    "De John's Test function 5",
 };
 
 namespace {
 constexpr ObjectiveFunction functions[function_count] = {
-    uniary,   sphere,   griewank, shekel_foxholes, michalewicz, langerman,
-    de_jong1, de_jong2, de_jong3, de_jong4,        de_jong5,
+    uniary, sphere, griewank, shekel_foxholes, michalewicz, langerman,
+    de_jong1, de_jong2, de_jong3, de_jong4, de_jong5,
 };
 } // namespace
 

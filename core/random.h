@@ -119,7 +119,7 @@ private:
 
 // A burst of draws from this thread's source, for the operators' inner loops: the generator state
 // is held in registers for the burst and handed back when it ends. It draws exactly what
-// rng::rand() and rng::rand31() would, in the same order, and honours a replaced source; nothing
+// rng::rand(), rng::rand31() and rng::random_index() would, in the same order, and honours a replaced source; nothing
 // else may draw on this thread while a burst lives.
 class Burst
 {
@@ -148,6 +148,7 @@ public:
             return m_replacement->rand31();
         return static_cast<std::int32_t>(m_generator.next() >> 1);
     }
+    std::int32_t random_index(std::int32_t n) noexcept { return n == 0 ? 0 : rand31() % n; }
 
     // True when a ScopedSource replaces this thread's generator.
     bool replaced() const noexcept { return m_replacement != nullptr; }

@@ -17,12 +17,6 @@ namespace {
 // and every cut, in the order crossover.h gives.
 using Draws = rng::Burst;
 
-// random_index(n) from the burst.
-std::int32_t index_below(Draws &draws, std::int32_t n) noexcept
-{
-    return n == 0 ? 0 : draws.rand31() % n;
-}
-
 // Trades the bits of `mask` between two code words. Written with exclusive-or so that a codon
 // crossed with itself keeps its bits.
 void exchange_bits(Codon &a, Codon &b, std::uint32_t mask) noexcept
@@ -116,7 +110,7 @@ void uniform_bits(Codon &a, Codon &b, Draws &draws) noexcept
 // The bit-form one-point step, also the repeated step of the bit-form multi-point crossover.
 void one_point_bits(Chromosome &a, Chromosome &b, int n, Draws &draws)
 {
-    const int k = index_below(draws, n);
+    const int k = draws.random_index(n);
     exchange_codons(a, b, 0, k);
     high_bits(a.codons[k], b.codons[k], draws);
 }
@@ -125,7 +119,7 @@ void one_point_bits(Chromosome &a, Chromosome &b, int n, Draws &draws)
 // The cut is drawn below n - 1, so the last two codons are never exchanged.
 void one_point_codons(Chromosome &a, Chromosome &b, int n, Draws &draws)
 {
-    const int k = index_below(draws, n - 1);
+    const int k = draws.random_index(n - 1);
     exchange_codons(a, b, 0, k);
 }
 
@@ -147,8 +141,8 @@ void two_point(Chromosome &a, Chromosome &b, Draws &draws)
     if (n == 0)
         return;
     if (bit_form()) {
-        const int p1 = index_below(draws, n);
-        const int p2 = p1 + index_below(draws, n - p1);
+        const int p1 = draws.random_index(n);
+        const int p2 = p1 + draws.random_index(n - p1);
         exchange_codons(a, b, 0, p1);
         exchange_codons(a, b, p2 + 1, n);
         // Both cuts inside one code word keep its middle; otherwise the word at each cut is split.
@@ -159,8 +153,8 @@ void two_point(Chromosome &a, Chromosome &b, Draws &draws)
             low_bits(a.codons[p2], b.codons[p2], draws);
         }
     } else {
-        const int p1 = index_below(draws, n - 1);
-        const int p2 = p1 + index_below(draws, n - p1);
+        const int p1 = draws.random_index(n - 1);
+        const int p2 = p1 + draws.random_index(n - p1);
         exchange_codons(a, b, 0, p1);
         exchange_codons(a, b, p2, n);
     }
@@ -179,12 +173,12 @@ void multi_point(Chromosome &a, Chromosome &b, Draws &draws)
             const std::int64_t r2 = draws.rand();
             m = (r1 * r2) % (std::int64_t {32} * n);
         } else {
-            m = index_below(draws, n);
+            m = draws.random_index(n);
         }
         for (std::int64_t step = 0; step < m; ++step)
             one_point_bits(a, b, n, draws);
     } else {
-        const int m = index_below(draws, n);
+        const int m = draws.random_index(n);
         for (int step = 0; step < m; ++step)
             one_point_codons(a, b, n, draws);
     }

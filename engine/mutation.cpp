@@ -80,16 +80,26 @@ void flip_bits_scripted(Codon &gene, rng::Burst &draws, double rate) noexcept
     }
 }
 
+// Flips the bits of genes 0 to n - 1 in index order, the rate read once for all of them.
+void flip_genes(Codon *genes, int n) noexcept
+{
+    const double rate = define.mutate_rate;
+    rng::Burst draws;
+    if (draws.replaced()) {
+        for (int i = 0; i < n; ++i)
+            flip_bits_scripted(genes[i], draws, rate);
+        return;
+    }
+    const std::uint32_t count = flip_count(rate);
+    for (int i = 0; i < n; ++i)
+        flip_bits_drawn(genes[i], draws, count);
+}
+
 } // namespace
 
 void flip_bits(Codon &gene) noexcept
 {
-    const double rate = define.mutate_rate;
-    rng::Burst draws;
-    if (draws.replaced())
-        flip_bits_scripted(gene, draws, rate);
-    else
-        flip_bits_drawn(gene, draws, flip_count(rate));
+    flip_genes(&gene, 1);
 }
 
 void add_noise(Codon &gene) noexcept
@@ -115,16 +125,7 @@ void clamp_value(Codon &gene) noexcept
 void Chromosome::bit_complement_mutation()
 {
     // The rate is read once for the chromosome: a change made meanwhile lands at the next one.
-    const double rate = define.mutate_rate;
-    rng::Burst draws;
-    if (draws.replaced()) {
-        for (int i = 0; i < size(); ++i)
-            flip_bits_scripted(codons[i], draws, rate);
-        return;
-    }
-    const std::uint32_t count = flip_count(rate);
-    for (int i = 0; i < size(); ++i)
-        flip_bits_drawn(codons[i], draws, count);
+    flip_genes(codons, size());
 }
 
 void Chromosome::noise_mutation()
