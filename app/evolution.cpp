@@ -11,7 +11,6 @@
 #include "message.h"
 #include "numbertext.h"
 #include "windowplace.h"
-#include "thread.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtCharts/QChart>
@@ -1019,13 +1017,7 @@ void TEvolutionForm::repeatSeed(std::optional<std::uint64_t> seed)
 
 void TEvolutionForm::BStepClick()
 {
-    {
-        // The run frees itself after RunFinished has set run_state to 2; while the guard is held
-        // it cannot, so a run seen suspended here is there for the step.
-        platform::FreeOnTerminateGuard guard;
-        if (m_form->run_state == 1 && env)
-            env->step();
-    }
+    m_form->stepRun();
     updateStep();
 }
 
@@ -1050,17 +1042,6 @@ QString TEvolutionForm::suggestedPath(const QString &extension) const
     return QDir::home().filePath(name);
 }
 
-bool TEvolutionForm::save(const QString &path, const std::function<bool(QIODevice &)> &write)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
-        return true;
-    file.cancelWriting();
-    show_message(QStringLiteral("Cannot write %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return false;
-}
-
 void TEvolutionForm::BSaveChartClick()
 {
     const QString path =
@@ -1070,7 +1051,7 @@ void TEvolutionForm::BSaveChartClick()
         return;
     updateChart();
     const QPixmap picture = Chart->grab();
-    save(path, [&picture](QIODevice &file) { return picture.save(&file, "PNG"); });
+    saveFile(path, [&picture](QIODevice &file) { return picture.save(&file, "PNG"); });
 }
 
 void TEvolutionForm::BSaveDataClick()
@@ -1092,8 +1073,5 @@ void TEvolutionForm::BSaveDataClick()
         for (const GenerationRow &row : run->rows)
             write_csv_row(out, run->number, run->seed.value_or(0), row);
     }
-    const std::string text = out.str();
-    save(path, [&text](QIODevice &file) {
-        return file.write(text.data(), qint64(text.size())) == qint64(text.size());
-    });
+    saveFile(path, QByteArray::fromStdString(out.str()));
 }

@@ -30,11 +30,10 @@
 //  - closing the window only hides it; the run never depends on it.
 //  - runStarted computes the landscape of a two-gene run once, before the run starts: it calls the
 //    objective on the main thread, whose random source is not the run's.
-//  - Step touches the run only while the main window's run_state says it is suspended, under a
-//    FreeOnTerminateGuard, so that a run ending meanwhile cannot free itself in between. The main
-//    window's buttons and state do not change: a stepped run stays suspended to it.
+//  - Step goes through the main window (stepRun), which touches the run under the same lock as its
+//    own run buttons. Its buttons and state do not change: a stepped run stays suspended to it.
 
-#include "filechooser.h"
+#include "savefile.h"
 #include "generationrow.h"
 #include "runwatcher.h"
 
@@ -269,8 +268,6 @@ private:
     void updateLandscapeTab();
     double toShown(double value, double optimum) const;
     QString suggestedPath(const QString &extension) const;
-    // Writes `data` to `path` whole or not at all; a message box tells of a failure.
-    bool save(const QString &path, const std::function<bool(QIODevice &)> &write);
 
     TMainForm *m_form;
     QTimer *m_frameTimer;

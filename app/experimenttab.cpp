@@ -27,7 +27,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -375,20 +374,9 @@ void ExperimentTab::BCopyCommandClick()
     QApplication::clipboard()->setText(ECommand->text());
 }
 
-bool ExperimentTab::writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    file.cancelWriting();
-    show_message(QStringLiteral("Cannot write %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return false;
-}
-
 bool ExperimentTab::saveExperiment(const QString &path)
 {
-    if (!writeFile(path, QByteArray::fromStdString(experimentText())))
+    if (!saveFile(path, QByteArray::fromStdString(experimentText())))
         return false;
     m_path = path;
     updateCommand();
@@ -714,7 +702,7 @@ void ExperimentTab::BSaveRunsClick()
                                         suggested(m_path, QStringLiteral("-runs.csv")),
                                         QStringLiteral("CSV files (*.csv)"));
     if (!path.isEmpty())
-        writeFile(path, runsCsv());
+        saveFile(path, runsCsv());
 }
 
 void ExperimentTab::BSaveChartClick()
@@ -735,5 +723,5 @@ void ExperimentTab::BSaveChartClick()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     view->grab().save(&buffer, "PNG");
-    writeFile(path, png);
+    saveFile(path, png);
 }

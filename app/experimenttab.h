@@ -22,7 +22,7 @@
 
 #include "experimentfile.h"
 #include "experimentrunner.h"
-#include "filechooser.h"
+#include "savefile.h"
 
 #include <QString>
 #include <QWidget>
@@ -142,8 +142,6 @@ private:
     void updateProgress();
     void drawShownChart();
     void addStatus(const QString &line);
-    // Writes `path` whole or not at all; a message tells of a failure.
-    bool writeFile(const QString &path, const QByteArray &bytes);
 
     QVBoxLayout *m_layout;
     std::vector<ArmEntry> m_arms;

@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -83,6 +82,21 @@ constexpr RealEdit real_edits[] = {
     {experiment::Setting::MutationRange, 6, "Mutation Range"},
     {experiment::Setting::Delay, 5, "Delay (sec)"},
 };
+
+// Reads a lesson from a file or, for a path beginning ":/", from the built-in ones; `shownName`
+// is the name its messages give.
+std::optional<experiment::SettingsError> readLesson(const QString &path, const QString &shownName,
+                                                    experiment::ExperimentFile &lesson)
+{
+    if (!path.startsWith(QStringLiteral(":/")))
+        return experiment::read_experiment_file(QFile::encodeName(path).toStdString(), lesson);
+    initLessonResources();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return experiment::SettingsError {shownName.toStdString(), {}, "no such lesson"};
+    return experiment::parse_experiment(file.readAll().toStdString(), shownName.toStdString(),
+                                        lesson);
+}
 
 } // namespace
 
@@ -246,13 +260,9 @@ QStringList LessonTab::builtInLessons()
 void LessonTab::fillBuiltIns()
 {
     for (const QString &path : builtInLessons()) {
-        QFile file(path);
         experiment::ExperimentFile lesson;
         QString title = QFileInfo(path).completeBaseName();
-        if (file.open(QIODevice::ReadOnly)
-            && !experiment::parse_experiment(file.readAll().toStdString(),
-                                             QFileInfo(path).fileName().toStdString(), lesson)
-            && !lesson.title.empty())
+        if (!readLesson(path, QFileInfo(path).fileName(), lesson) && !lesson.title.empty())
             title = QString::fromStdString(lesson.title);
         auto *item = new QListWidgetItem(title, LBLessons);
         item->setData(Qt::UserRole, path);
@@ -270,18 +280,7 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
 
     // Everything is read and checked before anything changes.
     experiment::ExperimentFile lesson;
-    std::optional<experiment::SettingsError> error;
-    if (builtIn) {
-        initLessonResources();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            error = experiment::parse_experiment(file.readAll().toStdString(),
-                                                 shownName.toStdString(), lesson);
-        else
-            error = experiment::SettingsError {shownName.toStdString(), {}, "no such lesson"};
-    } else {
-        error = experiment::read_experiment_file(QFile::encodeName(path).toStdString(), lesson);
-    }
+    std::optional<experiment::SettingsError> error = readLesson(path, shownName, lesson);
     std::vector<experiment::Arm> arms;
     if (!error)
         error = experiment::resolve_arms(lesson, {}, arms);
@@ -356,14 +355,8 @@ bool LessonTab::saveLesson(const QString &path)
     const std::optional<std::string> text = lessonText();
     if (!text)
         return false;
-    const QByteArray bytes = QByteArray::fromStdString(*text);
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())) {
-        file.cancelWriting();
-        show_message(QStringLiteral("Cannot write %1: %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!saveFile(path, QByteArray::fromStdString(*text)))
         return false;
-    }
     m_path = path;
     LSource->setText(QDir::toNativeSeparators(path));
     return true;

@@ -15,7 +15,7 @@
 //    settings, the seed and the arms in effect, whole or not at all.
 
 #include "experimentfile.h"
-#include "filechooser.h"
+#include "savefile.h"
 
 #include <QString>
 #include <QStringList>

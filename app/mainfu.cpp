@@ -1102,6 +1102,13 @@ void TMainForm::BSuspendClick()
     BResume->setEnabled(true);
 }
 
+void TMainForm::stepRun()
+{
+    std::lock_guard lock(m_runMutex);
+    if (run_state == 1)
+        env->step();
+}
+
 void TMainForm::BResumeClick()
 {
     std::lock_guard lock(m_runMutex);

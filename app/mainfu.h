@@ -95,6 +95,9 @@ public:
     void IBestMouseMove(int x, int y);
     void IBestMouseUp();
     void BChartClick();
+    // Step in the Evolution window: one generation of the suspended run, which stays suspended to
+    // this window (its buttons and state do not change). Does nothing without a suspended run.
+    void stepRun();
 
     // Watchers are told of every run from now on, in the order they were added (main thread).
     void addRunWatcher(RunWatcher *watcher);

@@ -1,29 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How a window asks for a file name: (parent, caption, suggested path, filter), an empty answer
-// cancels. The windows use the system's dialogs; tests put their own answer in place.
+// Saving from the windows: how a window asks for a file name, and writing a file whole or not at
+// all.
 
-#include <QFileDialog>
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 
+class QIODevice;
+class QWidget;
+
+// Asks for a file name: (parent, caption, suggested path, filter); an empty answer cancels. The
+// windows use the system's dialogs; tests put their own answer in place.
 using FileChooser = std::function<QString(QWidget *parent, const QString &caption,
                                           const QString &suggested, const QString &filter)>;
+FileChooser saveFileDialog();
+FileChooser openFileDialog();
 
-inline FileChooser saveFileDialog()
-{
-    return [](QWidget *parent, const QString &caption, const QString &suggested,
-              const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
-    };
-}
-
-inline FileChooser openFileDialog()
-{
-    return [](QWidget *parent, const QString &caption, const QString &suggested,
-              const QString &filter) {
-        return QFileDialog::getOpenFileName(parent, caption, suggested, filter);
-    };
-}
+// Writes `path` whole or not at all (QSaveFile): `write` fills the file and says whether it could.
+// A failure is told in one message naming the file and the reason; an old file stays as it was.
+bool saveFile(const QString &path, const std::function<bool(QIODevice &)> &write);
+bool saveFile(const QString &path, const QByteArray &bytes);
