@@ -412,17 +412,25 @@ void ExperimentTab::showExperiment(const experiment::ExperimentFile &file,
     fillArms();
 }
 
-void ExperimentTab::BSaveExperimentClick()
+bool ExperimentTab::readyTo(const QString &verb) const
 {
     if (m_arms.empty()) {
-        show_message(QStringLiteral("Nothing to save: add an arm first (Add current settings)."));
-        return;
+        show_message(QStringLiteral("Nothing to %1: add an arm first (Add current settings).")
+                         .arg(verb));
+        return false;
     }
     if (!seed()) {
         show_message(
             QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
-        return;
+        return false;
     }
+    return true;
+}
+
+void ExperimentTab::BSaveExperimentClick()
+{
+    if (!readyTo(QStringLiteral("save")))
+        return;
     const QString suggested =
         m_path.isEmpty() ? QDir::home().filePath(QStringLiteral("experiment.toml")) : m_path;
     const QString path = chooseSaveFile(this, QStringLiteral("Save experiment"), suggested,
@@ -446,15 +454,8 @@ void ExperimentTab::BRunClick()
 {
     if (m_runner->isRunning())
         return;
-    if (m_arms.empty()) {
-        show_message(QStringLiteral("Nothing to run: add an arm first (Add current settings)."));
+    if (!readyTo(QStringLiteral("run")))
         return;
-    }
-    if (!seed()) {
-        show_message(
-            QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
-        return;
-    }
     const std::vector<experiment::Arm> all = arms();
     const int total = runs() * static_cast<int>(all.size());
     QString error;

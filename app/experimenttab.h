@@ -142,6 +142,9 @@ private:
     void updateProgress();
     void drawShownChart();
     void addStatus(const QString &line);
+    // Whether there are arms and a valid first seed to `verb` ("save", "run"); when not, one
+    // message says what is missing.
+    bool readyTo(const QString &verb) const;
 
     QVBoxLayout *m_layout;
     std::vector<ArmEntry> m_arms;

@@ -191,57 +191,44 @@ resolve_arms(const ExperimentFile &file, const SettingsChanges &overrides, std::
 
 namespace {
 
-void append_control_escape(std::string &out, unsigned char byte)
+// `text` in quotes with what TOML needs escaped. A multi-line string keeps its line breaks and
+// tabs; the line break after its opening quotes is not part of the string, and a quote is escaped
+// only where it could begin three in a row or run into the closing quotes.
+std::string quoted(std::string_view text, bool multi_line)
 {
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
-    out += escape;
-}
-
-} // namespace
-
-std::string toml_string(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            append_control_escape(out, byte);
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
-std::string toml_text(std::string_view text)
-{
-    if (text.find('\n') == std::string_view::npos)
-        return toml_string(text);
-    // The line break after the opening quotes is not part of the string. A quote is escaped where
-    // it could begin three in a row or run into the closing quotes; other quotes stay as written.
-    std::string out = "\"\"\"\n";
+    std::string out = multi_line ? "\"\"\"\n" : "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '"') {
-            if (i + 1 == text.size() || text[i + 1] == '"')
+            if (!multi_line || i + 1 == text.size() || text[i + 1] == '"')
                 out += '\\';
             out += c;
-        } else if (c == '\n' || c == '\t') {
+        } else if (multi_line && (c == '\n' || c == '\t')) {
             out += c;
         } else if (byte < 0x20 || byte == 0x7f) {
-            append_control_escape(out, byte);
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
+            out += escape;
         } else {
             out += c;
         }
     }
-    return out + "\"\"\"";
+    return out + (multi_line ? "\"\"\"" : "\"");
+}
+
+} // namespace
+
+std::string toml_string(std::string_view text)
+{
+    return quoted(text, false);
+}
+
+std::string toml_text(std::string_view text)
+{
+    return quoted(text, text.find('\n') != std::string_view::npos);
 }
 
 void write_experiment(std::ostream &out, const Plan &plan, std::span<const Arm> arms)
