@@ -292,6 +292,11 @@ void ExperimentTab::armEdited(QTableWidgetItem *item)
     if (arm >= m_arms.size())
         return;
     const QString typed = item->text().trimmed();
+    if (const auto fault = experiment::plain_line_fault(typed.toStdString())) {
+        show_message(QStringLiteral("Arm name: %1.").arg(QString::fromStdString(*fault)));
+        fillArms(); // the name it had
+        return;
+    }
     m_arms[arm].name = typed == madeName(arm) ? QString() : typed;
     fillArms();
 }
@@ -422,6 +427,11 @@ bool ExperimentTab::readyTo(const QString &verb) const
     if (!seed()) {
         show_message(
             QStringLiteral("First seed: enter a whole number from 0 to 9223372036854775807."));
+        return false;
+    }
+    if (const auto fault =
+            experiment::seeds_fault(*seed(), runs(), experiment::largest_file_seed)) {
+        show_message(QStringLiteral("First seed: %1.").arg(QString::fromStdString(*fault)));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experimentfile.h"
 
+#include "plaintext.h"
 #include "settingsfile.h"
 #include "tomlinput.h"
 
@@ -24,7 +25,12 @@ using KeyReader = std::optional<SettingsError> (*)(const toml::node &node, const
 std::optional<SettingsError> read_title(const toml::node &node, const std::string &name,
                                         ExperimentFile &file)
 {
-    return toml_input::read_string("title", node, place_of(name, node), file.title);
+    const std::string place = place_of(name, node);
+    if (auto error = toml_input::read_string("title", node, place, file.title))
+        return error;
+    if (auto fault = plain_line_fault(file.title))
+        return SettingsError {place, "title", *fault};
+    return std::nullopt;
 }
 
 std::optional<SettingsError> read_text(const toml::node &node, const std::string &name,
@@ -67,6 +73,8 @@ std::optional<SettingsError> read_arm(const toml::table &table, const std::strin
                 return error;
             if (arm.name.empty())
                 return SettingsError {place, "name", "empty; every arm needs a name"};
+            if (auto fault = plain_line_fault(arm.name))
+                return SettingsError {place, "name", *fault};
             const auto same =
                 std::find_if(file.arms.begin(), file.arms.end(),
                              [&arm](const ArmChanges &a) { return a.name == arm.name; });
@@ -122,6 +130,29 @@ constexpr PlanKey plan_keys[] = {
 
 } // namespace
 
+std::optional<std::string> plain_line_fault(std::string_view text)
+{
+    const std::optional<char32_t> control = plaintext::first_control(text);
+    if (!control)
+        return std::nullopt;
+    if (*control == 0xFFFD)
+        return "not UTF-8 text";
+    return "holds the control character " + plaintext::code_point_name(*control)
+        + "; it must be one line of plain text";
+}
+
+std::optional<std::string> seeds_fault(std::uint64_t first_seed, int runs, std::uint64_t largest)
+{
+    const auto more = static_cast<std::uint64_t>(std::max(runs, 1) - 1);
+    if (first_seed <= largest && largest - first_seed >= more)
+        return std::nullopt;
+    if (more > largest)
+        return "no first seed leaves room for " + std::to_string(runs) + " runs";
+    return std::to_string(first_seed) + " would take the last of " + std::to_string(runs)
+        + " runs beyond the largest seed, " + std::to_string(largest)
+        + "; the first seed can be at most " + std::to_string(largest - more);
+}
+
 bool experiment_key(std::string_view key)
 {
     return std::any_of(std::begin(plan_keys), std::end(plan_keys),
@@ -148,6 +179,10 @@ std::optional<SettingsError> parse_experiment(std::string_view text, const std::
             return SettingsError {place_of(name, *node), toml_input::shown_key(key), "unknown key"};
         if (auto error = plan_key->read(*node, name, file))
             return error;
+    }
+    if (file.seed) {
+        if (auto fault = seeds_fault(*file.seed, file.runs, largest_file_seed))
+            return SettingsError {place_of(name, *table.get("seed")), "seed", *fault};
     }
     std::vector<Arm> arms;
     if (auto error = resolve_arms(file, {}, arms))

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,7 +53,7 @@ struct ExperimentFile
     std::string title; // empty when the file has none
     std::string text; // a lesson's text: what to watch, what to try; empty when none
     int runs = 30; // per arm: 1 to 100000
-    std::optional<std::uint64_t> seed; // the first seed: 0 to 2^63 - 1, TOML's largest integer
+    std::optional<std::uint64_t> seed; // the first seed; the last run's is at most 2^63 - 1
     SettingsChanges base;
     std::vector<ArmChanges> arms; // in the file's order; none: the base runs alone
 };
@@ -98,6 +99,17 @@ std::string toml_string(std::string_view text);
 // `text` as a TOML string a person can read and edit: a multi-line string (""""") when it spans
 // lines, with its line breaks as they are; else as toml_string().
 std::string toml_text(std::string_view text);
+
+// Why `text` cannot be a name or a title, which are shown on one line, in a terminal too:
+// "holds the control character U+001B; ..."; nothing when it can.
+std::optional<std::string> plain_line_fault(std::string_view text);
+
+// The largest first seed a file can hold: TOML's largest integer.
+inline constexpr std::uint64_t largest_file_seed = std::numeric_limits<std::int64_t>::max();
+
+// Why the seeds of `runs` runs from `first_seed` on do not all lie at or below `largest`, so
+// that the last would wrap around; nothing when they do.
+std::optional<std::string> seeds_fault(std::uint64_t first_seed, int runs, std::uint64_t largest);
 
 // True for the top-level keys an experiment file has beside the settings ("runs", "arm", ...).
 bool experiment_key(std::string_view key);

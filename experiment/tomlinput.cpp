@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tomlinput.h"
 
+#include "plaintext.h"
+
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace experiment::toml_input {
 
@@ -18,59 +24,154 @@ SettingsError fault(const std::string &place, std::string_view key, std::string 
     return {place, shown_key(key), std::move(what)};
 }
 
-// Control characters as escapes, and for a quoted text the quote and the backslash too; the rest
-// as it is, cut after `longest` characters.
-std::string escaped(std::string_view text, std::size_t longest, bool quoted)
+// What a file's type is when it is not a regular file, for a message; null for a regular file.
+const char *not_a_file(mode_t mode)
 {
-    std::string out;
-    std::size_t count = 0;
-    for (const char c : text) {
-        if (count == longest) {
-            out += "...";
-            break;
-        }
-        // A UTF-8 continuation byte belongs to the character before it.
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-        switch (c) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '"':
-            out += quoted ? "\\\"" : "\"";
-            break;
-        case '\\':
-            out += quoted ? "\\\\" : "\\";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                std::array<char, 8> code;
-                std::snprintf(code.data(), code.size(), "\\u%04X", static_cast<unsigned char>(c));
-                out += code.data();
-            } else {
-                out += c;
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "something else";
+}
+
+// The parts of the (dotted) key that begins `line`, or of the table header on it: `name`,
+// `"name"`, `arm.name`, `[arm]`. Empty when the line does not begin with one.
+std::vector<std::string> key_of_line(std::string_view line)
+{
+    std::size_t at = 0;
+    const auto skip_blanks = [&] {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
+    };
+    skip_blanks();
+    while (at < line.size() && line[at] == '[')
+        ++at;
+    std::vector<std::string> parts;
+    for (;;) {
+        skip_blanks();
+        if (at >= line.size())
+            return {};
+        std::string part;
+        if (line[at] == '"' || line[at] == '\'') {
+            // A quoted part, its escapes kept but for the simple ones a key may hold.
+            const char quote = line[at++];
+            while (at < line.size() && line[at] != quote) {
+                if (quote == '"' && line[at] == '\\' && at + 1 < line.size()
+                    && (line[at + 1] == '"' || line[at + 1] == '\\'))
+                    ++at;
+                part += line[at++];
             }
+            if (at++ >= line.size())
+                return {};
+        } else {
+            while (at < line.size()
+                   && (std::isalnum(static_cast<unsigned char>(line[at])) || line[at] == '_'
+                       || line[at] == '-'))
+                part += line[at++];
+            if (part.empty())
+                return {};
+        }
+        parts.push_back(std::move(part));
+        skip_blanks();
+        if (at >= line.size() || line[at] != '.')
+            return parts;
+        ++at;
+    }
+}
+
+// The line where the latest table of `table` (itself included) that holds the key `parts`
+// gives it, before `before`; 0 when none does.
+std::size_t line_of_key(const toml::table &table, const std::vector<std::string> &parts,
+                        std::size_t before)
+{
+    std::size_t found = 0;
+    const toml::node *node = &table;
+    for (const std::string &part : parts) {
+        const toml::table *inner = node ? node->as_table() : nullptr;
+        node = inner ? inner->get(part) : nullptr;
+    }
+    if (node) {
+        const auto line = static_cast<std::size_t>(node->source().begin.line);
+        if (line < before)
+            found = line;
+    }
+    const auto inside = [&](const toml::node &child) {
+        if (const toml::table *t = child.as_table())
+            found = std::max(found, line_of_key(*t, parts, before));
+    };
+    for (auto &&[key, child] : table) {
+        inside(child);
+        if (const toml::array *array = child.as_array()) {
+            for (const toml::node &element : *array)
+                inside(element);
         }
     }
-    return out;
+    return found;
+}
+
+// toml++ says of a key given twice "cannot redefine existing string '"naname" '"; this says
+// which key it is and where it was first given: {"name", "set twice (first at line 7)"}.
+std::optional<std::pair<std::string, std::string>> set_twice(std::string_view text,
+                                                             std::size_t line)
+{
+    // The text before the second time parses, and holds the first.
+    std::size_t begin = 0;
+    for (std::size_t l = 1; l < line && begin != std::string_view::npos; ++l) {
+        begin = text.find('\n', begin);
+        if (begin != std::string_view::npos)
+            ++begin;
+    }
+    if (begin == std::string_view::npos)
+        return std::nullopt;
+    const std::vector<std::string> parts =
+        key_of_line(text.substr(begin, text.find('\n', begin) - begin));
+    if (parts.empty())
+        return std::nullopt;
+    std::string key = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        key += "." + parts[i];
+    std::string what = "set twice";
+    try {
+        const toml::table before = toml::parse(text.substr(0, begin));
+        if (const std::size_t first = line_of_key(before, parts, line))
+            what += " (first at line " + std::to_string(first) + ")";
+    } catch (const toml::parse_error &) { }
+    return std::pair(parts.size() == 1 ? shown_key(key) : shown_string(key), what);
 }
 
 } // namespace
 
 std::optional<SettingsError> read_file(const std::string &path, std::string &text)
 {
+    // Only a regular file is opened: a named pipe would block until something writes to it, a
+    // device may never end, and a folder has nothing to read.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return SettingsError {path, {}, std::strerror(errno)};
+    if (const char *kind = not_a_file(st.st_mode))
+        return SettingsError {path, {}, std::string("not a regular file but ") + kind};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return SettingsError {path, {}, std::strerror(errno)};
     const auto close = [](std::FILE *file) {
         std::fclose(file);
     };
-    std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "rb"), close);
-    if (!file)
+    std::unique_ptr<std::FILE, decltype(close)> file(::fdopen(fd, "rb"), close);
+    if (!file) {
+        ::close(fd);
         return SettingsError {path, {}, std::strerror(errno)};
+    }
+    // The name may have been given to something else since it was looked at.
+    if (::fstat(fd, &st) != 0)
+        return SettingsError {path, {}, std::strerror(errno)};
+    if (const char *kind = not_a_file(st.st_mode))
+        return SettingsError {path, {}, std::string("not a regular file but ") + kind};
     std::string contents;
     std::array<char, 8192> buffer;
     while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get())) {
@@ -90,12 +191,19 @@ std::optional<SettingsError> parse(std::string_view text, const std::string &nam
     try {
         table = toml::parse(text, std::string_view(name));
     } catch (const toml::parse_error &e) {
+        const auto line = static_cast<std::size_t>(e.source().begin.line);
+        const std::string place = name + ":" + std::to_string(line);
+        if (std::string_view(e.description()).find("cannot redefine existing")
+            != std::string_view::npos) {
+            if (auto twice = set_twice(text, line))
+                return SettingsError {place, twice->first, twice->second};
+        }
         // "Error while parsing key-value pair: expected value, saw '\n'" reads better in the
         // middle of a line without its capital.
-        std::string what = escaped(e.description(), 200, false);
+        std::string what = plaintext::escaped(e.description(), 200);
         if (!what.empty())
             what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
-        return SettingsError {name + ":" + std::to_string(e.source().begin.line), {}, what};
+        return SettingsError {place, {}, what};
     }
     return std::nullopt;
 }
@@ -124,14 +232,14 @@ std::string shown_key(std::string_view key)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
             || c == '-' || c == '_';
     });
-    return bare ? std::string(key) : shown_string(key);
+    return bare ? plaintext::escaped(key, longest_shown) : shown_string(key);
 }
 
 std::string shown_string(std::string_view text)
 {
     // Appended in place: GCC 12 at -O3 mistakes "\"" + std::string for an overlapping copy.
     std::string shown = "\"";
-    shown += escaped(text, 40, true);
+    shown += plaintext::escaped(text, longest_shown, true);
     shown += '"';
     return shown;
 }

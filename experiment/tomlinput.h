@@ -23,10 +23,15 @@ namespace experiment::toml_input {
 // a device such as /dev/zero never ends.
 inline constexpr std::size_t largest_file = 1 << 20;
 
-// Reads `path` whole into `text`. A fault is placed at the file's name.
+// The characters of a key or a string that a message quotes; the rest is cut.
+inline constexpr std::size_t longest_shown = 40;
+
+// Reads `path` whole into `text`: a regular file only, so that a named pipe, a device or a folder
+// is refused at once instead of blocking. A fault is placed at the file's name.
 std::optional<SettingsError> read_file(const std::string &path, std::string &text);
 
-// Parses TOML `text` into `table`; a syntax error is placed at `name`:line.
+// Parses TOML `text` into `table`; a syntax error is placed at `name`:line, and a key given
+// twice in a table is said as "name: set twice (first at line 7)".
 std::optional<SettingsError> parse(std::string_view text, const std::string &name,
                                    toml::table &table);
 
@@ -39,7 +44,8 @@ std::vector<std::pair<std::string_view, const toml::node *>>
 in_file_order(const toml::table &table);
 
 // A key or a string of the file as a message shows it: a bare key as it is, anything else quoted,
-// with control characters escaped and cut after 40 characters, so a message stays on one line.
+// with control characters escaped; both cut after `longest_shown` characters, so that a message
+// stays on one short line whatever the file holds.
 std::string shown_key(std::string_view key);
 std::string shown_string(std::string_view text);
 // What a value is, for "found ...": "\"five\"", "7.5", "true", "a table".

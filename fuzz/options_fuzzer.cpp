@@ -3,13 +3,14 @@
 // The headless runner's command line under arbitrary input: each line of the input is one argument
 // after the program's name. Whatever comes in, runner::parse_options must return (never crash,
 // never throw), ask for exit status 0 or 2 only, say why in one line on a status of 2 (a settings
-// or experiment file that is missing or bad included), and hand out only settings that the window
-// could hold, for every arm of an experiment too; written into `define`, they must stay within the
-// ranges the window's controls enforce.
+// or experiment file that is missing or bad included, with whatever it echoes escaped), and hand
+// out only settings that the window could hold, for every arm of an experiment too; written into
+// `define`, they must stay within the ranges the window's controls enforce.
 
 #include "define.h"
 #include "functions.h"
 #include "options.h"
+#include "plaintext.h"
 
 #include <cmath>
 #include <cstdint>
@@ -155,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string message = err.str();
         expect(message.starts_with("varnelo-run: ") && message.find('\n') == message.size() - 1,
                "an error that is not one line");
+        expect(!plaintext::first_control(std::string_view(message).substr(0, message.size() - 1)),
+               "an error that echoes a control character");
     }
     return 0;
 }

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Settings and experiment files under arbitrary input, read both ways. Whatever the text, the
 // readers must return (never crash, never throw); a fault is one line that begins with the file's
-// name, and the target is then left as it was; settings handed out pass check_settings(), and
-// written again they read back equal.
+// name, quotes the file only cut short and escaped, and the target is then left as it was; settings
+// handed out pass check_settings(), and written again they read back equal.
 
 #include "experimentfile.h"
+#include "plaintext.h"
 #include "settingsfile.h"
 
 #include <cstdint>
@@ -32,6 +33,9 @@ void expect_fault(const experiment::SettingsError &error)
     const std::string message = error.message();
     expect(message.starts_with("f.toml:") && message.find('\n') == std::string::npos,
            "a fault that is not one line naming the file");
+    // What a message quotes of the file is cut and escaped, whatever the file holds.
+    expect(message.size() < 1000, "a fault that quotes too much of the file");
+    expect(!plaintext::first_control(message), "a fault with a control character");
 }
 
 void read_as_settings(const std::string &text)

@@ -221,10 +221,22 @@ void ExperimentTabTest::savedFileOpensAsTheSameExperiment()
     tab.BAddArm->click();
     rename(tab, 1, QStringLiteral("Gray \"small\""));
     tab.SERuns->setValue(12);
-    apptesting::typeInto(tab.ESeed, QStringLiteral("9223372036854775807"));
     tab.chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
         return path;
     };
+    // The largest seed a file holds is the last run's: a first seed beyond it is refused.
+    {
+        MessageCatcher catcher;
+        apptesting::typeInto(tab.ESeed, QStringLiteral("9223372036854775797"));
+        tab.BSaveExperiment->click();
+        QCOMPARE(catcher.texts(),
+                 QStringList({QStringLiteral(
+                     "First seed: 9223372036854775797 would take the last of 12 runs beyond the "
+                     "largest seed, 9223372036854775807; the first seed can be at most "
+                     "9223372036854775796.")}));
+        QVERIFY(!QFile::exists(path));
+    }
+    apptesting::typeInto(tab.ESeed, QStringLiteral("9223372036854775796"));
     tab.BSaveExperiment->click();
     QVERIFY(QFile::exists(path));
     QCOMPARE(tab.ECommand->text(),
@@ -241,7 +253,7 @@ void ExperimentTabTest::savedFileOpensAsTheSameExperiment()
     opened.BOpenExperiment->click();
     QVERIFY(opened.arms() == tab.arms());
     QCOMPARE(opened.SERuns->value(), 12);
-    QCOMPARE(opened.seed(), std::optional<std::uint64_t>(9223372036854775807u));
+    QCOMPARE(opened.seed(), std::optional<std::uint64_t>(9223372036854775796u));
     QCOMPARE(opened.ECommand->text(), tab.ECommand->text());
 }
 

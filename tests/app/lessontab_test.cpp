@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 using apptesting::MessageCatcher;
 using experiment::Settings;
@@ -180,6 +181,7 @@ private slots:
     void lessonSetsTheWindowAsAUserWould();
     void badLessonChangesNothing_data();
     void badLessonChangesNothing();
+    void onlyRegularFilesAreRead();
     void noLessonWhileARunExists();
     void savedLessonOpensAsTheSame();
     void failedSaveSaysSo();
@@ -301,6 +303,14 @@ void LessonTabTest::badLessonChangesNothing_data()
     QTest::newRow("a bad arm") << QByteArray(
         "seed = 3\n[[arm]]\nname = \"a\"\n\n[[arm]]\nname = \"b\"\n"
         "population = 0\n") << QStringLiteral(":7: population: ");
+    QTest::newRow("a key of almost a megabyte")
+        << QByteArray((1 << 20) - 100, 'k') + " = 1\n"
+        << QStringLiteral(":1: %1...: unknown key").arg(QString(40, QLatin1Char('k')));
+    QTest::newRow("a key given twice") << QByteArray("[[arm]]\nname = \"a\"\n\"name\" = \"b\"\n")
+                                       << QStringLiteral(":3: name: set twice (first at line 2)");
+    QTest::newRow("a title with a terminal escape")
+        << QByteArray("title = \"\\u001b[31mred\"\n")
+        << QStringLiteral(":1: title: holds the control character U+001B");
     QTest::newRow("a rate the window cannot show")
         << QByteArray("crossover-rate = 0.12345\n") << QStringLiteral(": crossover-rate: 0.12345");
 }
@@ -323,6 +333,7 @@ void LessonTabTest::badLessonChangesNothing()
     QVERIFY(!tab->openLesson(path));
     QCOMPARE(catcher.texts().size(), 1);
     QVERIFY2(catcher.texts().first().startsWith(path + message), qPrintable(catcher.texts()[0]));
+    QVERIFY(catcher.texts().first().size() < 300);
 
     QVERIFY(!tab->openLesson(m_folder.filePath(QStringLiteral("missing.toml"))));
     QCOMPARE(catcher.texts().size(), 2);
@@ -334,6 +345,24 @@ void LessonTabTest::badLessonChangesNothing()
     QVERIFY(form.Evolution->TSExperiment->arms() == armsBefore);
     QCOMPARE(form.nextSeed, seedBefore);
     QCOMPARE(tab->ETitle->text(), QStringLiteral("typed title"));
+}
+
+// A named pipe would block the window until something wrote to it, a folder has nothing to read:
+// each gets one message at once, from the lesson tab and the experiment tab alike.
+void LessonTabTest::onlyRegularFilesAreRead()
+{
+    const QString fifo = m_folder.filePath(QStringLiteral("fifo.toml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = m_folder.path();
+    MessageCatcher catcher;
+    TMainForm form;
+    QVERIFY(!form.Evolution->TSLesson->openLesson(fifo));
+    QVERIFY(!form.Evolution->TSExperiment->openExperiment(fifo));
+    QVERIFY(!form.Evolution->TSLesson->openLesson(folder));
+    QCOMPARE(catcher.texts(),
+             QStringList({fifo + QStringLiteral(": not a regular file but a named pipe"),
+                          fifo + QStringLiteral(": not a regular file but a named pipe"),
+                          folder + QStringLiteral(": not a regular file but a folder")}));
 }
 
 void LessonTabTest::noLessonWhileARunExists()

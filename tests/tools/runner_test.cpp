@@ -11,15 +11,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -738,4 +741,159 @@ TEST_F(RunnerFiles, AnInterruptedExperimentLeavesTheOldResults)
     EXPECT_EQ(contents(results), "{\"earlier\": true}\n");
     EXPECT_EQ(contents(log), "varnelo-run: interrupted, runs stopped; " + results + " is left as it was\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 3); // no temporary
+}
+
+namespace {
+
+std::string contents(const std::string &path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every file in `folder` and its bytes; links as where they point.
+std::map<std::string, std::string> snapshot(const fs::path &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            files[name] = contents(entry.path().string());
+        else
+            files[name] = "(not a file)";
+    }
+    return files;
+}
+
+} // namespace
+
+// Files the runner must not take: each case is refused with one line and status 2 before anything
+// is read or written, and every file in the folder is left as it was, byte for byte.
+TEST_F(RunnerFiles, FilesItMustNotTakeAreRefusedAndLeftAlone)
+{
+    const std::string lesson = file("lesson.toml",
+                                    "title = \"A lesson\"\nfunction = \"sphere\"\n"
+                                    "seed = 4\n[[arm]]\nname = \"a\"\n");
+    const std::string seedless = file("seedless.toml", "function = \"sphere\"\nruns = 3\n");
+    const std::string settings = file("s.toml", "genes = 10\n");
+    file("x.csv", "run,seed\n");
+    file("y.toml", "population = 20\n");
+    fs::create_symlink("s.toml", m_folder / "link.toml");
+    const std::string fifo = file("fifo.toml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = file("huge.toml", std::string((1 << 20) - 100, 'k') + " = 1\n");
+    const std::string twice =
+        file("twice.toml",
+             "function = \"sphere\"\n\n[[arm]]\nname = \"a\"\n\n[[arm]]\nname = \"b\"\n"
+             "genes = 10\n\"name\" = \"c\"\n");
+    const std::string control = file("control.toml", "[[arm]]\nname = \"a\\u0000b\\u001b[31m\"\n");
+    const std::string far = file("far.toml", "runs = 2\nseed = 9223372036854775807\n");
+    const std::string in = m_folder.string() + "/";
+
+    struct Case
+    {
+        std::string arguments;
+        int status;
+        std::string line; // after "varnelo-run: "
+    };
+    const Case cases[] = {
+        {"--experiment " + lesson + " -n 5 --runs 1 -q --results " + lesson, 2,
+         "--results: " + lesson + " is the file that --experiment reads; write to another file"},
+        {"--settings " + settings + " -q --results " + in + "./s.toml", 2,
+         "--results: " + in + "./s.toml is the file that --settings reads; write to another file"},
+        {"--settings " + settings + " -q --csv " + in + "link.toml", 2,
+         "--csv: " + in + "link.toml is the file that --settings reads; write to another file"},
+        {"-n 5 -q --csv " + in + "x.csv --results " + in + "x.csv", 2,
+         "--results: " + in + "x.csv is where --csv writes too"},
+        {"-n 5 -q --write-settings " + in + "y.toml --results " + in + "./y.toml", 2,
+         "--results: " + in + "./y.toml is where --write-settings writes too"},
+        {"-n 5 -q --csv " + in + "new.csv --results " + in + "./new.csv", 2,
+         "--results: " + in + "./new.csv is where --csv writes too"},
+        {"-n 5 -q --csv - --results -", 2, "--results: standard output is where --csv writes too"},
+        {"--experiment " + seedless + " --shard 0/2 -q", 2,
+         "--shard: needs a seed, from --seed or the experiment file, so that every shard makes "
+         "the runs of the same seeds"},
+        {"-f sphere -n 5 --runs 3 --seed 18446744073709551614", 2,
+         "--seed: 18446744073709551614 would take the last of 3 runs beyond the largest seed, "
+         "18446744073709551615; the first seed can be at most 18446744073709551613"},
+        {"--experiment " + far, 2,
+         far
+             + ":2: seed: 9223372036854775807 would take the last of 2 runs beyond the largest "
+               "seed, 9223372036854775807; the first seed can be at most 9223372036854775806"},
+        {"--experiment " + fifo, 2, fifo + ": not a regular file but a named pipe"},
+        {"--settings " + fifo, 2, fifo + ": not a regular file but a named pipe"},
+        {"--settings " + m_folder.string(), 2,
+         m_folder.string() + ": not a regular file but a folder"},
+        {"--settings /dev/zero", 2, "/dev/zero: not a regular file but a device"},
+        {"--settings " + huge, 2, huge + ":1: " + std::string(40, 'k') + "...: unknown key"},
+        {"--experiment " + twice, 2, twice + ":9: name: set twice (first at line 7)"},
+        {"--experiment " + control, 2,
+         control
+             + ":2: name: holds the control character U+0000; it must be one line of plain text"},
+        {"--function \"$(printf 'a\\033[31m\\001')\"", 2,
+         "--function: 'a\\u001B[31m\\u0001' is not one of "},
+    };
+    const auto before = snapshot(m_folder);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // A program that blocks fails here instead of hanging the suite.
+        const Command command = run_program(c.arguments, "timeout 60");
+        EXPECT_EQ(command.status, c.status);
+        EXPECT_TRUE(command.out.starts_with("varnelo-run: " + c.line)) << command.out;
+        EXPECT_EQ(std::count(command.out.begin(), command.out.end(), '\n'), 1) << command.out;
+        EXPECT_LT(command.out.size(), 400u);
+        EXPECT_EQ(snapshot(m_folder), before);
+    }
+}
+
+// A reader that goes away ends the program with a message and status 1, and the CSV it was
+// writing beside is left as it was, with no temporary file.
+TEST_F(RunnerFiles, AClosedPipeIsAFailedWrite)
+{
+    const std::string csv = file("old.csv", "run,seed\n");
+    const std::string err = file("err.txt");
+    const std::string status = file("status.txt");
+    const std::string command = "bash -c 'set -o pipefail; " + std::string(VARNELO_RUN)
+        + " -s 1 -r 2000 -n 20 -q --csv " + csv + " --results - 2>" + err
+        + " | head -c 1 >/dev/null; echo $? >" + status + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(contents(status), "1\n");
+    EXPECT_EQ(contents(err),
+              "varnelo-run: --results: writing to standard output failed: Broken "
+              "pipe; "
+                  + csv + " is left as it was\n");
+    EXPECT_EQ(contents(csv), "run,seed\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 3);
+}
+
+// A link is written through, to a file not made yet too; what killed runs left beside the target
+// is removed once it is a day old and no process holds it.
+TEST_F(RunnerFiles, LinksAreWrittenThroughAndLeftoversRemoved)
+{
+    fs::create_symlink("made.jsonl", m_folder / "link.jsonl");
+    const auto leftover = [&](const std::string &name, int days) {
+        const std::string path = file(name, "{\"unfinished\":");
+        const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24 * days);
+        fs::last_write_time(path, when);
+        return path;
+    };
+    const std::string old = leftover(".made.jsonl.Ab12Cd", 2);
+    const std::string fresh = leftover(".made.jsonl.Ef34Gh", 0);
+    const std::string held = leftover(".made.jsonl.Ij56Kl", 2);
+    const std::string other = leftover(".made.jsonl.bak", 2); // not one of ours
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0); // as a runner still writing it holds it
+
+    const Command run = run_program("-n 2 -q --results " + file("link.jsonl"));
+    ::close(fd);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(fs::is_symlink(m_folder / "link.jsonl"));
+    EXPECT_EQ(json_lines(contents(file("made.jsonl"))).size(), 1u);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(other));
 }

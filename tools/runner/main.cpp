@@ -4,6 +4,7 @@
 #include "experiment.h"
 #include "options.h"
 #include "outputfile.h"
+#include "plaintext.h"
 #include "resultline.h"
 #include "settingsfile.h"
 
@@ -33,6 +34,13 @@ extern "C" void on_signal(int number)
     received_signal.store(number, std::memory_order_relaxed);
 }
 
+// One line to standard error; a file name from the command line may hold anything, and reaches
+// the terminal escaped.
+void say(const std::string &message)
+{
+    std::cerr << "varnelo-run: " << plaintext::escaped(message) << "\n";
+}
+
 // Ctrl-C and SIGTERM stop the runs and leave the files as they were. A second signal changes
 // nothing: the stop takes at most a generation, and `timeout` or a shell may send the same signal
 // to the process and to its group.
@@ -43,6 +51,18 @@ void catch_interruptions()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+// A reader that goes away (`| head -1`) makes a write to standard output fail with EPIPE, which
+// is said and ends the program like any failed write, removing the unfinished files, instead of
+// killing it where it stands.
+void survive_closed_pipes()
+{
+    struct sigaction action
+    { };
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 int terminal_width()
@@ -122,13 +142,13 @@ std::string kept(const std::vector<Output *> &outputs)
 
 int main(int argc, char **argv)
 {
+    survive_closed_pipes();
     const runner::ParseOutcome parsed =
         runner::parse_options(argc, argv, std::cout, std::cerr, terminal_width());
     if (parsed.action == runner::ParseOutcome::Action::Exit) {
         std::cout.flush();
         if (!std::cout) {
-            std::cerr << "varnelo-run: writing to standard output failed: " << std::strerror(errno)
-                      << "\n";
+            say("writing to standard output failed: " + std::string(std::strerror(errno)));
             return 1;
         }
         return parsed.exit_status;
@@ -146,7 +166,7 @@ int main(int argc, char **argv)
         output.emplace(option, name);
         if (output->ok())
             return true;
-        std::cerr << "varnelo-run: " << output->error() << "\n";
+        say(output->error());
         return false;
     };
     if (!open(settings, "--write-settings", options.write_settings) || !open(csv, "--csv", options.csv)
@@ -156,7 +176,7 @@ int main(int argc, char **argv)
     if (settings) {
         experiment::write_settings(settings->stream(), options);
         if (!settings->commit()) {
-            std::cerr << "varnelo-run: " << settings->error() << "\n";
+            say(settings->error());
             return 1;
         }
         if (options.write_only)
@@ -218,7 +238,7 @@ int main(int argc, char **argv)
 
     const std::vector<Output *> outputs {csv ? &*csv : nullptr, results ? &*results : nullptr};
     if (received_signal != 0) {
-        std::cerr << "varnelo-run: interrupted, runs stopped" << kept(outputs) << "\n";
+        say("interrupted, runs stopped" + kept(outputs));
         csv.reset(); // removes the unfinished files
         results.reset();
         return 128 + received_signal;
@@ -226,7 +246,7 @@ int main(int argc, char **argv)
     for (Output *output : outputs) {
         // Without an interruption, only a failed write ends the runs early.
         if (output && !(complete ? output->commit() : output->ok())) {
-            std::cerr << "varnelo-run: " << output->error() << kept(outputs) << "\n";
+            say(output->error() + kept(outputs));
             return 1;
         }
     }
@@ -236,13 +256,13 @@ int main(int argc, char **argv)
                 << " holds none of the " << options.runs << " runs\n";
     for (std::size_t a = 0; a < arms.size(); ++a) {
         if (is_experiment)
-            summary << (a ? "\n" : "") << "arm " << a << " \"" << arms[a].name << "\":\n";
+            summary << (a ? "\n" : "") << "arm " << a << " \""
+                    << plaintext::escaped(arms[a].name, std::string_view::npos, true) << "\":\n";
         runner::write_summary(summary, arm_results[a]);
     }
     summary.flush();
     if (!summary) {
-        std::cerr << "varnelo-run: writing the summary to standard output failed: "
-                  << std::strerror(errno) << "\n";
+        say("writing the summary to standard output failed: " + std::string(std::strerror(errno)));
         return 1;
     }
     return 0;

@@ -4,6 +4,8 @@
 
 #include "experimentfile.h"
 #include "numbertext.h"
+#include "outputfile.h"
+#include "plaintext.h"
 #include "settingschanges.h"
 #include "settingsfile.h"
 #include "varnelo/version.h"
@@ -14,6 +16,7 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -187,6 +190,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct FileOption
+{
+    const char *option;
+    const std::string &name;
+};
+
+// An output that is an input, or another output, would replace it: refused before anything is
+// read or written. Names are compared by the files they reach, so "./x" and a link to x are x.
+void refuse_same_files(std::initializer_list<FileOption> inputs,
+                       std::initializer_list<FileOption> outputs)
+{
+    const auto shown = [](const std::string &name) {
+        return name == "-" ? std::string("standard output") : name;
+    };
+    for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+        if (output->name.empty())
+            continue;
+        for (const FileOption &input : inputs) {
+            if (!input.name.empty() && same_file(output->name, input.name))
+                throw OptionError(std::string(output->option) + ": " + output->name
+                                  + " is the file that " + input.option
+                                  + " reads; write to another file");
+        }
+        for (auto earlier = outputs.begin(); earlier != output; ++earlier) {
+            if (!earlier->name.empty() && same_file(output->name, earlier->name))
+                throw OptionError(std::string(output->option) + ": " + shown(output->name)
+                                  + " is where " + earlier->option + " writes too");
+        }
+    }
+}
+
 // A file's fault as the file says it; a setting of the command line as its option.
 [[noreturn]] void refuse(const experiment::SettingsError &error)
 {
@@ -316,8 +350,8 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
              "same seeds; the options given here change its base settings, not what an arm "
              "sets, and --runs and --seed replace the file's"));
     add_whole(app, "-s,--seed", 0, std::numeric_limits<std::uint64_t>::max(),
-              text("Seed of the first run, 0 to 18446744073709551615 (default: the time in "
-                   "seconds)"),
+              text("Seed of the first run, 0 to 18446744073709551615 less the runs after it, "
+                   "whose seeds follow (default: the time in seconds)"),
               [&o](std::uint64_t value) { o.seed = value; });
     auto *runs_option = add_whole(
         app, "-r,--runs", 1, 100000,
@@ -328,12 +362,14 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
     add_whole(app, "-j,--jobs", 1, 256, text("Runs at once, each on its own thread, 1 to 256"),
               [&o](std::uint64_t value) { o.jobs = static_cast<int>(value); })
         ->default_str("1");
-    app.add_option_function<std::string>(
-           "--shard", [&o](const std::string &value) { o.shard = shard_of(value); },
-           text("Make only the runs i for which i modulo N is K, 0 <= K < N, the same in every "
-                "arm, so that N machines share the work; their --results files together hold "
-                "every run"))
-        ->type_name("K/N");
+    auto *shard_option =
+        app.add_option_function<std::string>(
+               "--shard", [&o](const std::string &value) { o.shard = shard_of(value); },
+               text("Make only the runs i for which i modulo N is K, 0 <= K < N, the same in "
+                    "every arm, so that N machines share the work; their --results files "
+                    "together hold every run. Every shard needs the same seed, from --seed or "
+                    "the experiment file"))
+            ->type_name("K/N");
     auto *csv_option = add_file(
         app, "--csv", o.csv,
         text("Write one row per generation and run to this file; it is replaced only once "
@@ -361,6 +397,12 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
                 throw OptionError("--csv: not with --experiment, as its rows have no arm; "
                                   "--results has one");
         }
+        if (o.write_settings == "-" && o.results == "-")
+            throw OptionError("--write-settings: not to standard output when --results writes "
+                              "there");
+        refuse_same_files(
+            {{"--settings", settings_file}, {"--experiment", experiment_file}},
+            {{"--write-settings", o.write_settings}, {"--csv", o.csv}, {"--results", o.results}});
 
         if (!experiment_file.empty()) {
             experiment::ExperimentFile plan;
@@ -382,9 +424,16 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
                 refuse(*error);
             o.runs = runs.value_or(1);
         }
-        if (o.write_settings == "-" && o.results == "-")
-            throw OptionError("--write-settings: not to standard output when --results writes "
-                              "there");
+        if (o.seed) {
+            if (auto fault = experiment::seeds_fault(*o.seed, o.runs,
+                                                     std::numeric_limits<std::uint64_t>::max()))
+                throw OptionError("--seed: " + *fault);
+        } else if (shard_option->count()) {
+            // Each shard would take its seed from its own clock: together they would not be
+            // the experiment.
+            throw OptionError("--shard: needs a seed, from --seed or the experiment file, so that "
+                              "every shard makes the runs of the same seeds");
+        }
         o.write_only = !o.write_settings.empty() && !runs_option->count() && !csv_option->count()
             && !results_option->count();
     } catch (const CLI::CallForHelp &) {
@@ -398,11 +447,12 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
     } catch (const CLI::ParseError &e) {
         std::string message = e.what();
         message.erase(std::remove(message.begin(), message.end(), '\n'), message.end());
-        err << "varnelo-run: " << message << "\n";
+        // What the command line gave is echoed, and may hold anything.
+        err << "varnelo-run: " << plaintext::escaped(message) << "\n";
         outcome.action = ParseOutcome::Action::Exit;
         outcome.exit_status = 2;
     } catch (const OptionError &e) {
-        err << "varnelo-run: " << e.what() << "\n";
+        err << "varnelo-run: " << plaintext::escaped(e.what()) << "\n";
         outcome.action = ParseOutcome::Action::Exit;
         outcome.exit_status = 2;
     }

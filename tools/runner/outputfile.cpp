@@ -2,12 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "outputfile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,7 +47,99 @@ mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
+// What identifies a file for same_file(): its device and inode, or the full name it will have.
+struct FileIdentity
+{
+    enum class Kind { Existing, NotYetMade, Other } kind = Kind::Other;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+};
+
+FileIdentity identity_of(const std::string &path)
+{
+    struct stat st {};
+    const bool found =
+        path == "-" ? ::fstat(STDOUT_FILENO, &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    if (found && S_ISREG(st.st_mode))
+        return {FileIdentity::Kind::Existing, st.st_dev, st.st_ino, {}};
+    if (path == "-") // a terminal or a pipe, written twice by two outputs
+        return {FileIdentity::Kind::NotYetMade, 0, 0, "-"};
+    if (found || errno != ENOENT)
+        return {};
+    return {FileIdentity::Kind::NotYetMade, 0, 0, written_file(path)};
+}
+
+// The temporary files that earlier runs to the same target left when they were killed (SIGKILL
+// leaves no time to remove them): a day old or more, the user's own, and locked by no process,
+// since every runner holds a lock on its own temporary file while it writes.
+void remove_leftovers(const std::string &real)
+{
+    const std::string folder = folder_of(real).empty() ? std::string("./") : folder_of(real);
+    // Appended in place: GCC 12 at -O3 mistakes "." + std::string for an overlapping copy.
+    std::string prefix = ".";
+    prefix += name_of(real);
+    prefix += '.';
+    const std::time_t day_ago = std::time(nullptr) - 24 * 60 * 60;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        // mkstemp's six letters and digits after the prefix
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)
+            || !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && st.st_mtime < day_ago && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 } // namespace
+
+std::string written_file(const std::string &path)
+{
+    std::string file = path;
+    // Links, followed as the kernel would, however many there are in a row (at most 40).
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
+        const ssize_t length = ::readlink(file.c_str(), target.data(), target.size() - 1);
+        if (length < 0)
+            break;
+        const std::string to(target.data(), static_cast<std::size_t>(length));
+        file = to.starts_with('/') ? to : folder_of(file) + to;
+    }
+    const std::string folder = folder_of(file).empty() ? std::string(".") : folder_of(file);
+    char *resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved)
+        return file;
+    std::string full = resolved;
+    std::free(resolved);
+    if (!full.ends_with('/'))
+        full += '/';
+    full += name_of(file);
+    return full;
+}
+
+bool same_file(const std::string &a, const std::string &b)
+{
+    const FileIdentity x = identity_of(a);
+    const FileIdentity y = identity_of(b);
+    if (x.kind != y.kind || x.kind == FileIdentity::Kind::Other)
+        return false;
+    if (x.kind == FileIdentity::Kind::Existing)
+        return x.device == y.device && x.inode == y.inode;
+    return x.name == y.name;
+}
 
 OutputFile::OutputFile(std::string target)
     : m_target(std::move(target))
@@ -67,12 +164,9 @@ OutputFile::OutputFile(std::string target)
         }
     }
 
-    // A link to a file is followed, so that the file it points to is replaced, not the link.
-    std::string real = m_target;
-    if (char *resolved = ::realpath(m_target.c_str(), nullptr)) {
-        real = resolved;
-        std::free(resolved);
-    }
+    // A link is followed, so that the file it points to is replaced or made, not the link.
+    const std::string real = written_file(m_target);
+    remove_leftovers(real);
     std::string pattern = folder_of(real) + "." + name_of(real) + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -83,6 +177,8 @@ OutputFile::OutputFile(std::string target)
     }
     m_temporary = buffer.data();
     m_destination = real;
+    // Held until the process ends, so that a later run knows the file is not a leftover.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     // mkstemp makes the file private; it gets the old file's permissions, or a new file's.
     ::fchmod(m_fd, st.st_mode ? (st.st_mode & 07777) : new_file_mode());
     m_stream.open(m_temporary, std::ios::out | std::ios::binary | std::ios::trunc);

@@ -4,13 +4,24 @@
 // A file that is replaced only once it is complete: it is written beside its target under a
 // temporary name, and renamed over the target when everything has been written, flushed and
 // synced. Until then, and whatever happens (a failed write, an interruption, a crash), the target
-// keeps its old contents; the temporary file is removed on every path but a crash. A target that
-// exists and is not a regular file (a terminal, /dev/stdout, a pipe) is written directly.
+// keeps its old contents; the temporary file is removed on every path but a crash, and what a
+// crash or SIGKILL leaves is removed by a later run to the same target once it is a day old. A
+// link is written through, also to a file not made yet. A target that exists and is not a
+// regular file (a terminal, /dev/stdout, a pipe) is written directly.
 
 #include <fstream>
 #include <string>
 
 namespace runner {
+
+// The file that writing to `path` reaches: links followed, a link to a file not made yet too, in
+// a folder written out in full. `path` itself when its folder cannot be found.
+std::string written_file(const std::string &path);
+
+// True when `a` and `b` are the same regular file, or names of the same file not made yet; "-"
+// stands for standard output. Devices and pipes are never the same as anything: writing to one
+// twice loses nothing.
+bool same_file(const std::string &a, const std::string &b);
 
 class OutputFile
 {
