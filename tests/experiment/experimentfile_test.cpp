@@ -132,6 +132,23 @@ TEST(ExperimentFile, BadFilesSayWhereAndChangeNothing)
         {"seed = -1\n", "study.toml:1: seed: -1 is not between 0 and 9223372036854775807"},
         {"title = 2026\n", "study.toml:1: title: expected a string, found 2026"},
         {"colour = \"red\"\n", "study.toml:1: colour: unknown key"},
+        // A key given twice, however it is written, and where it was first given.
+        {"runs = 3\ngenes = 5\n\"runs\" = 4\n", "study.toml:3: runs: set twice (first at line 1)"},
+        {"[[arm]]\nname = \"a\"\n[[arm]]\nname = \"b\"\n'name' = \"c\"\n",
+         "study.toml:5: name: set twice (first at line 4)"},
+        {"a.b = 1\n a . \"b\" = 2\n", "study.toml:2: \"a.b\": set twice (first at line 1)"},
+        {"text = \"\"\"\n[x]\n\"\"\"\n[x]\n[x]\n", "study.toml:5: x: set twice (first at line 4)"},
+        // Names and titles are one line of plain text; the last run's seed fits in the file.
+        {"title = \"a\\tb\"\n",
+         "study.toml:1: title: holds the control character U+0009; it must be one line of plain text"},
+        {"[[arm]]\nname = \"\\u009b31m\"\n",
+         "study.toml:2: name: holds the control character U+009B; it must be one line of plain text"},
+        {"runs = 3\nseed = 9223372036854775806\n",
+         "study.toml:2: seed: 9223372036854775806 would take the last of 3 runs beyond the largest "
+         "seed, 9223372036854775807; the first seed can be at most 9223372036854775805"},
+        // A key of any length is cut in the message.
+        {"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk = 1\n",
+         "study.toml:1: kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...: unknown key"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
