@@ -77,8 +77,6 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     TArms->verticalHeader()->setVisible(false);
     TArms->setSelectionBehavior(QAbstractItemView::SelectRows);
     TArms->setSelectionMode(QAbstractItemView::SingleSelection);
-    TArms->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
     TArms->setMinimumHeight(90);
 
     BAddArm = makeButton(QStringLiteral("Add current settings"), "BAddArm", this);
@@ -99,6 +97,9 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     ECommand->setObjectName(QStringLiteral("ECommand"));
     ECommand->setReadOnly(true);
     BCopyCommand = makeButton(QStringLiteral("Copy"), "BCopyCommand", this);
+    LCommandNote = new QLabel(this);
+    LCommandNote->setObjectName(QStringLiteral("LCommandNote"));
+    LCommandNote->setStyleSheet(QStringLiteral("color: #a00000"));
 
     auto *side = new QGridLayout;
     side->addWidget(BAddArm, 0, 0, 1, 2);
@@ -116,6 +117,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *command = new QHBoxLayout;
     command->addWidget(new QLabel(QStringLiteral("Command"), this));
     command->addWidget(ECommand, 1);
+    command->addWidget(LCommandNote);
     command->addWidget(BCopyCommand);
 
     BRun = makeButton(QStringLiteral("Run"), "BRun", this);
@@ -232,10 +234,19 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(BSaveExperiment, &QPushButton::clicked, this, &ExperimentTab::BSaveExperimentClick);
     connect(BOpenExperiment, &QPushButton::clicked, this, &ExperimentTab::BOpenExperimentClick);
     connect(TArms, &QTableWidget::itemChanged, this, &ExperimentTab::armEdited);
-    connect(TArms, &QTableWidget::itemSelectionChanged, this,
-            [this] { BRemoveArm->setEnabled(!TArms->selectedItems().isEmpty()); });
-    connect(SERuns, &QSpinBox::valueChanged, this, &ExperimentTab::updateCommand);
-    connect(ESeed, &QLineEdit::textChanged, this, &ExperimentTab::updateCommand);
+    connect(TArms, &QTableWidget::itemSelectionChanged, this, [this] {
+        BRemoveArm->setEnabled(BAddArm->isEnabled() && !TArms->selectedItems().isEmpty());
+    });
+    // Results belong to the runs and seeds that made them.
+    connect(SERuns, &QSpinBox::valueChanged, this, [this] {
+        clearResults();
+        updateCommand();
+    });
+    connect(ESeed, &QLineEdit::textChanged, this, [this] {
+        clearResults();
+        updateCommand();
+    });
+    setPlanLocked(false);
     fillArms();
 }
 
@@ -298,12 +309,29 @@ void ExperimentTab::armEdited(QTableWidgetItem *item)
         return;
     }
     m_arms[arm].name = typed == madeName(arm) ? QString() : typed;
+    // The results stay with their arms, under the new names.
+    if (m_resultArms.size() == m_arms.size()) {
+        const std::vector<experiment::Arm> named = arms();
+        for (std::size_t i = 0; i < named.size(); ++i)
+            m_resultArms[i] = named[i].name;
+        updateResults();
+    }
     fillArms();
 }
 
 void ExperimentTab::BAddArmClick()
 {
-    m_arms.push_back({experiment::settings_from_define(), QString()});
+    const experiment::Settings settings = experiment::settings_from_define();
+    for (std::size_t i = 0; i < m_arms.size(); ++i) {
+        if (m_arms[i].settings == settings) {
+            show_message(QStringLiteral("These settings are the arm \"%1\" already: change a "
+                                        "setting in the main window, then add the arm.")
+                             .arg(QString::fromStdString(arms()[i].name)));
+            return;
+        }
+    }
+    m_arms.push_back({settings, QString()});
+    clearResults();
     fillArms();
 }
 
@@ -313,6 +341,7 @@ void ExperimentTab::BRemoveArmClick()
     if (row < 0 || row >= static_cast<int>(m_arms.size()))
         return;
     m_arms.erase(m_arms.begin() + row);
+    clearResults();
     fillArms();
 }
 
@@ -365,31 +394,59 @@ QString ExperimentTab::commandLine() const
         .arg(QThread::idealThreadCount());
 }
 
+bool ExperimentTab::commandIsCurrent() const
+{
+    return !m_path.isEmpty() && experimentText() == m_savedText;
+}
+
 void ExperimentTab::updateCommand()
 {
     ECommand->setText(commandLine());
     ECommand->setCursorPosition(0);
-    ECommand->setToolTip(m_path.isEmpty()
-                             ? QStringLiteral("Save the experiment first, then run this command")
-                             : QStringLiteral("Runs the experiment as saved"));
+    const bool current = commandIsCurrent();
+    LCommandNote->setText(current                ? QString()
+                              : m_path.isEmpty() ? QStringLiteral("not saved yet")
+                                                 : QStringLiteral("changed since saved"));
+    ECommand->setToolTip(current ? QStringLiteral("Runs the experiment shown, as saved")
+                                 : QStringLiteral("Runs the file, which does not hold the "
+                                                  "experiment shown: Copy saves it first"));
 }
 
 void ExperimentTab::BCopyCommandClick()
 {
+    // A command that names a file without the arms shown would run something else.
+    if (!commandIsCurrent() && !m_arms.empty()) {
+        if (m_path.isEmpty()) {
+            BSaveExperimentClick();
+        } else if (confirm(QStringLiteral("The experiment shown differs from %1. Save it there "
+                                          "first, so that the command runs it?")
+                               .arg(QDir::toNativeSeparators(m_path)))) {
+            saveExperiment(m_path);
+        }
+        if (!commandIsCurrent())
+            return;
+    }
     QApplication::clipboard()->setText(ECommand->text());
 }
 
 bool ExperimentTab::saveExperiment(const QString &path)
 {
-    if (!saveFile(path, QByteArray::fromStdString(experimentText())))
+    const std::string text = experimentText();
+    if (!saveFile(path, QByteArray::fromStdString(text)))
         return false;
     m_path = path;
+    m_savedText = text;
     updateCommand();
     return true;
 }
 
 bool ExperimentTab::openExperiment(const QString &path)
 {
+    if (m_runner->isRunning()) {
+        show_message(QStringLiteral("Cancel the experiment first: its results belong to the arms "
+                                    "shown."));
+        return false;
+    }
     experiment::ExperimentFile file;
     std::vector<experiment::Arm> read;
     auto error = experiment::read_experiment_file(path.toStdString(), file);
@@ -414,7 +471,12 @@ void ExperimentTab::showExperiment(const experiment::ExperimentFile &file,
     SERuns->setValue(file.runs);
     if (file.seed)
         ESeed->setText(QString::number(*file.seed));
+    clearResults();
     fillArms();
+    // What the file holds, as this tab would write it: a file written by hand still counts as
+    // saved when it holds the same experiment.
+    m_savedText = path.isEmpty() ? std::string() : experimentText();
+    updateCommand();
 }
 
 bool ExperimentTab::readyTo(const QString &verb) const
@@ -483,8 +545,7 @@ void ExperimentTab::BRunClick()
     PBProgress->setValue(0);
     PBProgress->setFormat(QStringLiteral("%v of %m runs"));
     LTimeLeft->setText(QStringLiteral("Starting…"));
-    BRun->setEnabled(false);
-    BCancel->setEnabled(true);
+    setPlanLocked(true);
     updateResults();
     m_resultTimer->start();
 }
@@ -515,8 +576,36 @@ void ExperimentTab::runsEnded(bool cancelled)
     else
         LTimeLeft->setText(QStringLiteral("Done in %1 s")
                                .arg(QString::number(m_runner->elapsedMs() / 1000.0, 'f', 1)));
-    BRun->setEnabled(true);
-    BCancel->setEnabled(false);
+    setPlanLocked(false);
+}
+
+void ExperimentTab::setPlanLocked(bool locked)
+{
+    // The arms, runs and seed of the results being made stay as they are until the runs end.
+    for (QWidget *control :
+         std::initializer_list<QWidget *> {BAddArm, SERuns, ESeed, BOpenExperiment, BRun})
+        control->setEnabled(!locked);
+    BRemoveArm->setEnabled(!locked && !TArms->selectedItems().isEmpty());
+    TArms->setEditTriggers(locked ? QAbstractItemView::NoEditTriggers
+                                  : QAbstractItemView::DoubleClicked
+                                   | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed);
+    BCancel->setEnabled(locked);
+}
+
+void ExperimentTab::clearResults()
+{
+    if (m_runner->isRunning())
+        return; // the controls that change the plan are locked meanwhile
+    m_resultArms.clear();
+    m_results.clear();
+    LStatus->clear();
+    LStatus->hide();
+    PBProgress->setRange(0, 1);
+    PBProgress->setValue(0);
+    PBProgress->setFormat(QStringLiteral("No runs yet"));
+    LTimeLeft->clear();
+    updateResults();
 }
 
 void ExperimentTab::updateProgress()

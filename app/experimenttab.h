@@ -92,6 +92,7 @@ public:
     // The system's dialogs unless replaced (tests).
     FileChooser chooseSaveFile = saveFileDialog();
     FileChooser chooseOpenFile = openFileDialog();
+    std::function<bool(const QString &question)> confirm = askYesNo;
 
     ExperimentRunner *runner() const { return m_runner; }
     // The arms' names and every finished run of the experiment last started, per arm, in the
@@ -109,6 +110,7 @@ public:
     QSpinBox *SERuns;
     QLineEdit *ESeed;
     QLineEdit *ECommand;
+    QLabel *LCommandNote; // empty while the command runs the experiment shown
     QPushButton *BCopyCommand;
     QPushButton *BOpenExperiment;
     QPushButton *BSaveExperiment;
@@ -137,6 +139,13 @@ private:
     void fillArms();
     void armEdited(QTableWidgetItem *item);
     void updateCommand();
+    // True when the file the command names holds the experiment shown.
+    bool commandIsCurrent() const;
+    // Results, progress and failures of the runs made, gone with the arms, runs or seed that
+    // made them.
+    void clearResults();
+    // While runs go, what would change the experiment is off.
+    void setPlanLocked(bool locked);
     void runArrived(const ExperimentRun &run);
     void runsEnded(bool cancelled);
     void updateProgress();
@@ -150,6 +159,7 @@ private:
     std::vector<ArmEntry> m_arms;
     std::string m_title; // from an opened file
     QString m_path; // the file last saved or opened
+    std::string m_savedText; // the experiment as that file holds it
     bool m_filling = false;
 
     ExperimentRunner *m_runner;

@@ -277,6 +277,9 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
     if (m_form->run_state != 2)
         return QStringLiteral("Terminate the run first: a lesson sets the main window's "
                               "controls, which stay locked while a run exists.");
+    if (m_window->TSExperiment->runner()->isRunning())
+        return QStringLiteral("Cancel the experiment first: a lesson replaces its arms, and its "
+                              "results belong to the arms shown.");
 
     // Everything is read and checked before anything changes.
     experiment::ExperimentFile lesson;

@@ -4,8 +4,10 @@
 
 #include "message.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QSaveFile>
 
 FileChooser saveFileDialog()
@@ -14,6 +16,13 @@ FileChooser saveFileDialog()
               const QString &filter) {
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     };
+}
+
+bool askYesNo(const QString &question)
+{
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Varnelo"), question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
 }
 
 FileChooser openFileDialog()

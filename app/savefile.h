@@ -19,6 +19,9 @@ using FileChooser = std::function<QString(QWidget *parent, const QString &captio
 FileChooser saveFileDialog();
 FileChooser openFileDialog();
 
+// Asks a yes-or-no question in the system's dialog ("Save it there first?"); true for yes.
+bool askYesNo(const QString &question);
+
 // Writes `path` whole or not at all (QSaveFile): `write` fills the file and says whether it could.
 // A failure is told in one message naming the file and the reason; an old file stays as it was.
 bool saveFile(const QString &path, const std::function<bool(QIODevice &)> &write);

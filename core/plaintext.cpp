@@ -88,7 +88,7 @@ std::string escaped(std::string_view text, std::size_t longest, bool quoted)
             break;
         }
         const auto [c, length] = decode(text, at);
-        std::array<char, 8> code;
+        std::array<char, 16> code;
         if (c == not_utf8) {
             std::snprintf(code.data(), code.size(), "\\x%02X",
                           static_cast<unsigned char>(text[at]));

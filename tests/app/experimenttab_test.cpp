@@ -9,6 +9,8 @@
 #include "experimentcharts.h"
 #include "experimenttab.h"
 #include "label.h"
+#include "lessontab.h"
+#include "mainfu.h"
 #include "qtmainthreadhost.h"
 #include "settings.h"
 #include "thread.h"
@@ -33,6 +35,8 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
+#include <initializer_list>
 
 using apptesting::MessageCatcher;
 
@@ -128,6 +132,8 @@ private slots:
     void badFileChangesNothing_data();
     void badFileChangesNothing();
     void resultsArriveAsRunsFinish();
+    void resultsGoWithTheArmsThatMadeThem();
+    void commandSaysWhenItWouldRunSomethingElse();
     void cancelStopsEveryChild();
     void deadChildIsOneLineAndResultsStay();
     void finalBestAxis_data();
@@ -344,6 +350,130 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
     QCOMPARE(seriesOf<QAreaSeries>(tab.CBestSoFar->chart()).size(), 2);
     tab.PCharts->setCurrentWidget(tab.CRunLengths);
     QCOMPARE(seriesOf<QLineSeries>(tab.CRunLengths->chart()).size(), 2);
+}
+
+// Results are shown only beside the arms, runs and seed that made them: any change clears them,
+// a rename keeps them under the new name, and while runs go nothing that would change the
+// experiment can be used.
+void ExperimentTabTest::resultsGoWithTheArmsThatMadeThem()
+{
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.toml"));
+    MessageCatcher catcher;
+    TMainForm form;
+    ExperimentTab &tab = *form.Evolution->TSExperiment;
+    tab.runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
+    addQuickArms(tab, 30);
+    tab.SERuns->setValue(3);
+    QVERIFY(tab.saveExperiment(saved));
+    const auto cleared = [&tab] {
+        return tab.results().empty() && tab.TResults->rowCount() == 0
+            && tab.LVerdict->text().isEmpty() && tab.LTimeLeft->text().isEmpty()
+            && tab.PBProgress->text() == QStringLiteral("No runs yet");
+    };
+    const auto run = [&tab] {
+        tab.BRun->click();
+        for (QWidget *locked : std::initializer_list<QWidget *> {
+                 tab.BAddArm, tab.BRemoveArm, tab.SERuns, tab.ESeed, tab.BOpenExperiment, tab.BRun})
+            QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
+        QCOMPARE(tab.TArms->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 30000);
+        QCOMPARE(tab.TResults->rowCount(), tab.TArms->rowCount());
+        QVERIFY(!tab.LVerdict->text().isEmpty());
+    };
+    const std::function<void()> changes[] = {
+        [&] { tab.SERuns->setValue(4); },
+        [&] { apptesting::typeInto(tab.ESeed, QStringLiteral("7")); },
+        [&] {
+            windowHolds(quick(0, 40));
+            tab.BAddArm->click();
+        },
+        [&] {
+            tab.TArms->selectRow(2);
+            tab.BRemoveArm->click();
+        },
+        [&] { QVERIFY(tab.openExperiment(saved)); },
+        [&] { QVERIFY(form.Evolution->TSLesson->openLesson(saved)); },
+    };
+    for (const auto &change : changes) {
+        run();
+        change();
+        QVERIFY(cleared());
+    }
+
+    run();
+    rename(tab, 1, QStringLiteral("Gray"));
+    QCOMPARE(tab.TResults->item(1, 0)->text(), QStringLiteral("Gray"));
+    QCOMPARE(tab.resultArms(), (std::vector<std::string> {"Binary encoding", "Gray"}));
+
+    // Opening anything while runs go is refused, and changes nothing.
+    tab.BRun->click();
+    QVERIFY(!tab.openExperiment(saved));
+    QVERIFY(!form.Evolution->TSLesson->openLesson(saved));
+    QCOMPARE(catcher.texts().size(), 2);
+    QVERIFY(catcher.texts()[0].startsWith(QStringLiteral("Cancel the experiment first")));
+    QVERIFY(catcher.texts()[1].startsWith(QStringLiteral("Cancel the experiment first")));
+    tab.BCancel->click();
+    QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 30000);
+    QCOMPARE(armNames(tab), QStringList({"Binary encoding", "Gray"}));
+
+    // The same settings twice are one arm.
+    windowHolds(quick(1, 30));
+    tab.BAddArm->click();
+    windowHolds({});
+    QCOMPARE(tab.TArms->rowCount(), 2);
+    QCOMPARE(catcher.texts().size(), 3);
+    QCOMPARE(catcher.texts()[2],
+             QStringLiteral("These settings are the arm \"Gray\" already: change a setting in "
+                            "the main window, then add the arm."));
+}
+
+// The command names a file; when the file does not hold the experiment shown, the tab says so,
+// and Copy saves first (or copies nothing).
+void ExperimentTabTest::commandSaysWhenItWouldRunSomethingElse()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("study.toml"));
+    ExperimentTab tab;
+    tab.chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return path;
+    };
+    addQuickArms(tab, 30);
+    QCOMPARE(tab.LCommandNote->text(), QStringLiteral("not saved yet"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    tab.BCopyCommand->click(); // saves through the dialog, then copies
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(tab.LCommandNote->text(), QString());
+    QCOMPARE(QApplication::clipboard()->text(), tab.ECommand->text());
+
+    tab.SERuns->setValue(5);
+    QCOMPARE(tab.LCommandNote->text(), QStringLiteral("changed since saved"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QStringList asked;
+    tab.confirm = [&](const QString &question) {
+        asked << question;
+        return false;
+    };
+    tab.BCopyCommand->click();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains(path));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    tab.confirm = [](const QString &) {
+        return true;
+    };
+    tab.BCopyCommand->click();
+    QCOMPARE(QApplication::clipboard()->text(), tab.ECommand->text());
+    QCOMPARE(tab.LCommandNote->text(), QString());
+    experiment::ExperimentFile file;
+    QVERIFY(!experiment::read_experiment_file(path.toStdString(), file));
+    QCOMPARE(file.runs, 5);
+
+    // Undoing the change makes the file current again.
+    tab.SERuns->setValue(6);
+    QCOMPARE(tab.LCommandNote->text(), QStringLiteral("changed since saved"));
+    tab.SERuns->setValue(5);
+    QCOMPARE(tab.LCommandNote->text(), QString());
 }
 
 // Cancel ends every child within a fraction of a second, keeps what arrived and allows a new Run.
