@@ -7,7 +7,7 @@
 #include "environ.h"
 #include "experimenttab.h"
 #include "lessontab.h"
-#include "mainfu.h"
+#include "mainwindowdoor.h"
 #include "message.h"
 #include "numbertext.h"
 #include "windowplace.h"
@@ -336,13 +336,14 @@ void LandscapeView::paintEvent(QPaintEvent *)
 
 // --- the window ---
 
-TEvolutionForm::TEvolutionForm(TMainForm *form)
-    : QWidget(form, Qt::Window)
-    , m_form(form)
+TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
+    : QWidget(owner, Qt::Window)
+    , m_door(door)
 {
     setObjectName(QStringLiteral("Evolution"));
     setWindowTitle(QStringLiteral("Evolution"));
-    setWindowIcon(form->windowIcon());
+    if (owner)
+        setWindowIcon(owner->windowIcon());
     // The program ends with the main window, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 560);
@@ -461,7 +462,7 @@ TEvolutionForm::TEvolutionForm(TMainForm *form)
 
     TSExperiment = new ExperimentTab;
     PageControl->addTab(TSExperiment, QStringLiteral("Experiment"));
-    TSLesson = new LessonTab(form, this);
+    TSLesson = new LessonTab(door, this);
     PageControl->addTab(TSLesson, QStringLiteral("Lesson"));
 
     auto *all = new QVBoxLayout(this);
@@ -504,7 +505,7 @@ void TEvolutionForm::runStarted()
     m_current.number = m_runs++;
     m_current.optimum = define.object_value;
     m_current.genes = std::max<int>(define.codon_no, 0);
-    m_current.seed = m_form->nextSeed;
+    m_current.seed = m_door->nextTrainSeed();
     // Room for every generation up to the limit, so the notifications allocate nothing (unless
     // the limit is raised during the run).
     const auto generations = std::size_t(std::max<int>(define.max_generation, 0)) + 1;
@@ -722,15 +723,16 @@ void TEvolutionForm::draw()
 void TEvolutionForm::updateSeed()
 {
     // The seed to repeat, when the box is ticked: the current run's, or a lesson's.
-    const std::optional<std::uint64_t> seed =
-        CBRepeatSeed->isChecked() && m_form->nextSeed ? m_form->nextSeed : m_current.seed;
+    const std::optional<std::uint64_t> seed = CBRepeatSeed->isChecked() && m_door->nextTrainSeed()
+        ? m_door->nextTrainSeed()
+        : m_current.seed;
     LSeed->setText(seed ? QStringLiteral("Seed: %1").arg(*seed) : QStringLiteral("Seed: -"));
     CBRepeatSeed->setEnabled(seed.has_value() || CBRepeatSeed->isChecked());
 }
 
 void TEvolutionForm::updateStep()
 {
-    const bool suspended = m_form->run_state == 1;
+    const bool suspended = m_door->runSuspended();
     if (BStep->isEnabled() != suspended)
         BStep->setEnabled(suspended);
 }
@@ -1002,22 +1004,22 @@ void TEvolutionForm::updateLandscapeTab()
 void TEvolutionForm::CBRepeatSeedClick()
 {
     if (CBRepeatSeed->isChecked() && m_current.seed)
-        m_form->nextSeed = m_current.seed;
+        m_door->setNextTrainSeed(m_current.seed);
     else
-        m_form->nextSeed.reset();
-    CBRepeatSeed->setChecked(m_form->nextSeed.has_value());
+        m_door->setNextTrainSeed(std::nullopt);
+    CBRepeatSeed->setChecked(m_door->nextTrainSeed().has_value());
 }
 
 void TEvolutionForm::repeatSeed(std::optional<std::uint64_t> seed)
 {
-    m_form->nextSeed = seed;
+    m_door->setNextTrainSeed(seed);
     CBRepeatSeed->setChecked(seed.has_value());
     updateSeed();
 }
 
 void TEvolutionForm::BStepClick()
 {
-    m_form->stepRun();
+    m_door->step();
     updateStep();
 }
 

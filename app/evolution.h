@@ -68,7 +68,7 @@ class BitButton;
 }
 class ExperimentTab;
 class LessonTab;
-class TMainForm;
+class MainWindowDoor;
 
 // One generation of the population as the window copied it.
 struct PopulationSnapshot
@@ -164,8 +164,10 @@ class TEvolutionForm : public QWidget, public RunWatcher
 {
     Q_OBJECT
 public:
-    // The window of `form`, made hidden; `form` subscribes it and outlives it.
-    explicit TEvolutionForm(TMainForm *form);
+    // The main window's Evolution window, made hidden: a window of its own that `owner` owns
+    // (none in tests), and that reaches the main window through `door`; the main window
+    // subscribes it and outlives it.
+    TEvolutionForm(MainWindowDoor *door, QWidget *owner);
     ~TEvolutionForm() override;
 
     // --- RunWatcher ---
@@ -269,7 +271,7 @@ private:
     double toShown(double value, double optimum) const;
     QString suggestedPath(const QString &extension) const;
 
-    TMainForm *m_form;
+    MainWindowDoor *m_door; // the main window
     QTimer *m_frameTimer;
     qint64 m_frameCost = 0; // nanoseconds spent drawing since the last frame
 

@@ -3,11 +3,9 @@
 #include "lessontab.h"
 
 #include "armnames.h"
-#include "dropdown.h"
-#include "edit.h"
 #include "evolution.h"
 #include "experimenttab.h"
-#include "mainfu.h"
+#include "mainwindowdoor.h"
 #include "message.h"
 #include "numbertext.h"
 
@@ -18,13 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <sstream>
 
 // The lessons are compiled in from data/lessons; the resource lives in this static library. Outside
@@ -47,42 +43,6 @@ QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
     return button;
 }
 
-// The shortest text that reads back as `value` (a float, as the edits keep their numbers), in
-// fixed notation as a person types it: 0.6, 0.0001, 12.
-std::string shortestText(float value)
-{
-    char buffer[64];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return error == std::errc() ? std::string(buffer, end) : std::string();
-}
-
-QString localText(float value)
-{
-    QString text = QString::fromStdString(shortestText(value));
-    return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
-}
-
-QString integerText(long long value)
-{
-    return QString::fromStdString(numtext::integer_text(value));
-}
-
-struct RealEdit
-{
-    experiment::Setting setting;
-    int maxLength; // what the edit's handler accepts
-    const char *caption;
-};
-
-// The window's real-number edits and the lengths their handlers accept.
-constexpr RealEdit real_edits[] = {
-    {experiment::Setting::CrossoverRate, 5, "Crossover Rate"},
-    {experiment::Setting::MutationRate, 6, "Mutation Rate"},
-    {experiment::Setting::MutationRange, 6, "Mutation Range"},
-    {experiment::Setting::Delay, 5, "Delay (sec)"},
-};
-
 // Reads a lesson from a file or, for a path beginning ":/", from the built-in ones; `shownName`
 // is the name its messages give.
 std::optional<experiment::SettingsError> readLesson(const QString &path, const QString &shownName,
@@ -100,73 +60,8 @@ std::optional<experiment::SettingsError> readLesson(const QString &path, const Q
 
 } // namespace
 
-std::optional<std::string> windowCannotTake(const experiment::Settings &settings)
-{
-    for (const RealEdit &edit : real_edits) {
-        const double value = experiment::setting_value(settings, edit.setting);
-        const auto narrowed = static_cast<float>(value);
-        const std::string text = shortestText(narrowed);
-        const auto parsed = numtext::parse_real(text);
-        const std::string key(experiment::rule_of(edit.setting).name);
-        if (text.empty() || int(text.size()) > edit.maxLength)
-            return key + ": " + text + " does not fit the main window's " + edit.caption
-                + " box (at most " + std::to_string(edit.maxLength) + " characters)";
-        if (!parsed.ok() || static_cast<float>(parsed.value) != narrowed)
-            return key + ": " + text + " cannot be typed into the main window exactly";
-    }
-    return std::nullopt;
-}
-
-void applyThroughControls(TMainForm &form, const experiment::Settings &s)
-{
-    // Every control's handler runs, whatever the state before, so the result depends on the
-    // settings alone. A pick in a list runs it even when the item was picked already, as a pick
-    // from the window's lists does.
-    const auto pick = [&form](controls::DropDown *box, int index, void (TMainForm::*handler)()) {
-        box->setItemIndex(index);
-        (form.*handler)();
-    };
-    // An edit runs its handler itself when its text changes; one that shows the text already gets
-    // its handler called, so that `define` follows the text whatever it held before.
-    const auto type = [&form](controls::Edit *edit, const QString &text,
-                              void (TMainForm::*handler)()) {
-        if (edit->text() == text)
-            (form.*handler)();
-        else
-            edit->setText(text);
-    };
-    pick(form.CBFunction, s.function, &TMainForm::CBFunctionChange);
-    pick(form.CBEncode, s.encoding, &TMainForm::CBEncodeChange);
-    // Typed into the editable list, or picked by its text from the fixed one.
-    form.CBCodon_no->setText(integerText(s.genes));
-    form.CBCodon_noChange();
-    type(form.EPopulation, integerText(s.population), &TMainForm::EPopulationChange);
-    pick(form.CBSelectionOP1, s.preservation, &TMainForm::CBSelectionOP1Change);
-    pick(form.CBSelectionOP2, s.sampling, &TMainForm::CBSelectionOP2Change);
-    pick(form.CBCrossoverOP, s.crossover, &TMainForm::CBCrossoverOPChange);
-    // The mutation list holds the encoding's own operator, then "None".
-    pick(form.CBMutationOP, s.mutation == 2 ? 1 : 0, &TMainForm::CBMutationOPChange);
-    type(form.EMax_generation, integerText(s.last_generation), &TMainForm::EMax_generationChange);
-    type(form.EMutate, localText(s.mutation_rate), &TMainForm::EMutateChange);
-    type(form.ECrossover, localText(s.crossover_rate), &TMainForm::ECrossoverChange);
-    // Set also where the encoding leaves the box disabled: the run then has the lesson's value,
-    // as varnelo-run would.
-    type(form.EMutate_range, localText(static_cast<float>(s.mutation_range)),
-         &TMainForm::EMutate_rangeChange);
-    type(form.EDelay, localText(static_cast<float>(s.delay)), &TMainForm::EDelayChange);
-}
-
-std::optional<QString> startWithLesson(TMainForm &form, const QString &path)
-{
-    if (const auto error = form.Evolution->TSLesson->loadLesson(path))
-        return error;
-    form.Evolution->PageControl->setCurrentWidget(form.Evolution->TSLesson);
-    form.BChartClick();
-    return std::nullopt;
-}
-
-LessonTab::LessonTab(TMainForm *form, TEvolutionForm *window)
-    : m_form(form)
+LessonTab::LessonTab(MainWindowDoor *door, TEvolutionForm *window)
+    : m_door(door)
     , m_window(window)
 {
     setObjectName(QStringLiteral("TSLesson"));
@@ -274,7 +169,7 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
 {
     const bool builtIn = path.startsWith(QStringLiteral(":/"));
     const QString shownName = builtIn ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
-    if (m_form->run_state != 2)
+    if (m_door->runExists())
         return QStringLiteral("Terminate the run first: a lesson sets the main window's "
                               "controls, which stay locked while a run exists.");
     if (m_window->TSExperiment->runner()->isRunning())
@@ -288,13 +183,13 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
     if (!error)
         error = experiment::resolve_arms(lesson, {}, arms);
     if (!error) {
-        if (const auto fault = windowCannotTake(arms.front().settings))
+        if (const auto fault = m_door->cannotTake(arms.front().settings))
             error = experiment::SettingsError {shownName.toStdString(), {}, *fault};
     }
     if (error)
         return QString::fromStdString(error->message());
 
-    applyThroughControls(*m_form, arms.front().settings);
+    m_door->applySettings(arms.front().settings);
     m_window->repeatSeed(lesson.seed);
     m_window->TSExperiment->showExperiment(lesson, arms, builtIn ? QString() : path);
     ETitle->setText(QString::fromStdString(lesson.title));
@@ -347,7 +242,7 @@ std::optional<std::string> LessonTab::lessonText() const
     plan.title = ETitle->text().toStdString();
     plan.text = MText->toPlainText().toStdString();
     plan.runs = m_window->TSExperiment->runs();
-    plan.seed = m_form->nextSeed ? m_form->nextSeed : m_window->TSExperiment->seed();
+    plan.seed = m_door->nextTrainSeed() ? m_door->nextTrainSeed() : m_window->TSExperiment->seed();
     std::ostringstream out;
     experiment::write_experiment(out, plan, arms);
     return out.str();

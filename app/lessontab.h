@@ -8,9 +8,9 @@
 //  - Opening reads the whole file first; a file that cannot be read is said in one message (file,
 //    line, key) and changes nothing. While a run exists it is refused with one message and changes
 //    nothing. Otherwise it sets the main window's controls to the first arm's settings the way a
-//    user would (applyThroughControls), the seed to repeat at the next Train (a lesson without a
-//    seed clears it), the Experiment tab's arms, runs and first seed, and shows the title and the
-//    text.
+//    user would (MainWindowDoor::applySettings), the seed to repeat at the next Train (a lesson
+//    without a seed clears it), the Experiment tab's arms, runs and first seed, and shows the title
+//    and the text.
 //  - The title and the text can be typed into, and "Save as lesson…" writes them with the
 //    settings, the seed and the arms in effect, whole or not at all.
 
@@ -32,30 +32,15 @@ class QPlainTextEdit;
 class QPushButton;
 QT_END_NAMESPACE
 
+class MainWindowDoor;
 class TEvolutionForm;
-class TMainForm;
-
-// Why `settings` cannot be given to the main window exactly: a number whose shortest text does
-// not fit its edit box, or does not read back as the same number. Nothing when it can.
-std::optional<std::string> windowCannotTake(const experiment::Settings &settings);
-
-// Sets every parameter control of `form` to `settings` as a user would, in the order a user
-// would (the function first, whose handler resets the controls that depend on it, then the
-// encoding, the gene number, the population, the operators, and the numbers), and runs each
-// control's own change handler, so that every rule of the window holds. `settings` must pass
-// check_settings() and windowCannotTake(); only while no run exists.
-void applyThroughControls(TMainForm &form, const experiment::Settings &settings);
-
-// `varnelo --lesson FILE`: opens the lesson and shows the Evolution window on the Lesson tab. On
-// failure the message is returned and both windows stay as they were.
-std::optional<QString> startWithLesson(TMainForm &form, const QString &path);
 
 class LessonTab : public QWidget
 {
     Q_OBJECT
 public:
-    // The tab of `window`, which belongs to `form`; both outlive it.
-    LessonTab(TMainForm *form, TEvolutionForm *window);
+    // The tab of `window`, which reaches the main window through `door`; both outlive it.
+    LessonTab(MainWindowDoor *door, TEvolutionForm *window);
     ~LessonTab() override;
 
     // The built-in lessons' resource paths (":/lessons/..."), sorted by file name.
@@ -92,7 +77,7 @@ public:
 private:
     void fillBuiltIns();
 
-    TMainForm *m_form;
+    MainWindowDoor *m_door;
     TEvolutionForm *m_window;
     QString m_path; // the file last opened or saved; empty for none or a built-in lesson
 };

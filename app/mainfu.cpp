@@ -463,7 +463,7 @@ TMainForm::TMainForm(QWidget *parent)
     // stays as it was.
     BChart =
         addButton(this, QStringLiteral("BChart"), QStringLiteral("C&hart"), QRect(8, 16, 65, 25));
-    Evolution = new TEvolutionForm(this);
+    Evolution = new TEvolutionForm(this, this);
     addRunWatcher(Evolution);
     connect(BChart, &QPushButton::clicked, this, &TMainForm::BChartClick);
 
@@ -868,7 +868,8 @@ void TMainForm::CBEncodeChange()
 
 void TMainForm::CBCodon_noChange()
 {
-    const Checked<int> checked = checkInteger(CBCodon_no->text(), 4, 0, 100, codon_messages);
+    const Checked<int> checked =
+        checkInteger(CBCodon_no->text(), accepted_length::genes, 0, 100, codon_messages);
     switch (checked.verdict) {
     case Verdict::Empty:
         return;
@@ -926,7 +927,8 @@ void TMainForm::CBMutationOPChange()
 
 void TMainForm::EPopulationChange()
 {
-    const Checked<int> checked = checkInteger(EPopulation->text(), 4, 1, 1000, population_messages);
+    const Checked<int> checked = checkInteger(EPopulation->text(), accepted_length::population, 1,
+                                              1000, population_messages);
     if (checked.verdict == Verdict::Accepted) {
         TBPopulation->setPosition(checked.value);
         define.population = checked.value;
@@ -937,7 +939,8 @@ void TMainForm::EPopulationChange()
 
 void TMainForm::ECrossoverChange()
 {
-    const Checked<float> checked = checkReal(ECrossover->text(), 5, 1.0, crossover_messages);
+    const Checked<float> checked =
+        checkReal(ECrossover->text(), accepted_length::crossover_rate, 1.0, crossover_messages);
     if (checked.verdict == Verdict::Accepted) {
         TBCrossover->setPosition(scaledPosition(checked.value, 1000));
         define.crossover_rate = checked.value;
@@ -948,7 +951,8 @@ void TMainForm::ECrossoverChange()
 
 void TMainForm::EMutateChange()
 {
-    const Checked<float> checked = checkReal(EMutate->text(), 6, 1.0, mutate_messages);
+    const Checked<float> checked =
+        checkReal(EMutate->text(), accepted_length::mutation_rate, 1.0, mutate_messages);
     if (checked.verdict == Verdict::Accepted) {
         TBMutate->setPosition(scaledPosition(checked.value, 10000));
         define.mutate_rate = checked.value;
@@ -959,8 +963,8 @@ void TMainForm::EMutateChange()
 
 void TMainForm::EMax_generationChange()
 {
-    const Checked<int> checked =
-        checkInteger(EMax_generation->text(), 5, 0, 10000, generation_messages);
+    const Checked<int> checked = checkInteger(
+        EMax_generation->text(), accepted_length::last_generation, 0, 10000, generation_messages);
     if (checked.verdict == Verdict::Accepted) {
         TBMax_generation->setPosition(checked.value);
         define.max_generation = checked.value;
@@ -972,7 +976,8 @@ void TMainForm::EMax_generationChange()
 void TMainForm::EMutate_rangeChange()
 {
     const double width = decodeWidth();
-    const Checked<float> checked = checkReal(EMutate_range->text(), 6, width, number_messages);
+    const Checked<float> checked =
+        checkReal(EMutate_range->text(), accepted_length::mutation_range, width, number_messages);
     if (checked.verdict == Verdict::Accepted) {
         // Every decode range has a width; should one not, the thumb stays at the left end.
         const int position = width > 0.0
@@ -988,7 +993,8 @@ void TMainForm::EMutate_rangeChange()
 
 void TMainForm::EDelayChange()
 {
-    const Checked<float> checked = checkReal(EDelay->text(), 5, 10.0, number_messages);
+    const Checked<float> checked =
+        checkReal(EDelay->text(), accepted_length::delay, 10.0, number_messages);
     if (checked.verdict == Verdict::Accepted) {
         const int milliseconds = scaledPosition(checked.value, 1000);
         TBDelay->setPosition(milliseconds); // clamped at one second

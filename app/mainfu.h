@@ -20,6 +20,7 @@
 // Beside it, the Evolution window (the Chart button opens it) follows the runs as a RunWatcher.
 
 #include "environ.h"
+#include "mainwindowdoor.h"
 #include "runwatcher.h"
 
 #include <QColor>
@@ -49,7 +50,19 @@ class TrackBar;
 
 class TEvolutionForm;
 
-class TMainForm : public QWidget, public RunObserver
+// The longest texts the edits' handlers accept; a longer one is refused ("Please input a shorter
+// string").
+namespace accepted_length {
+constexpr int genes = 4;
+constexpr int population = 4;
+constexpr int crossover_rate = 5;
+constexpr int mutation_rate = 6;
+constexpr int last_generation = 5;
+constexpr int mutation_range = 6;
+constexpr int delay = 5;
+} // namespace accepted_length
+
+class TMainForm : public QWidget, public RunObserver, public MainWindowDoor
 {
     Q_OBJECT
 public:
@@ -61,6 +74,16 @@ public:
     void show_timing(Bench_Env &run) override;
     void show_generation(Bench_Env &run) override;
     void RunFinished(Bench_Env &run) override;
+
+    // --- MainWindowDoor, for the Evolution window and its tabs (mainfusettings.cpp) ---
+    bool runExists() const override;
+    bool runSuspended() const override;
+    void step() override;
+    std::optional<std::uint64_t> nextTrainSeed() const override;
+    void setNextTrainSeed(std::optional<std::uint64_t> seed) override;
+    experiment::Settings currentSettings() const override;
+    std::optional<std::string> cannotTake(const experiment::Settings &settings) const override;
+    void applySettings(const experiment::Settings &settings) override;
 
     // --- handlers; bound to the controls' events, and called from code where the window says so
     void FormCreate();
@@ -220,3 +243,18 @@ private:
 
 // The main window, once made.
 extern TMainForm *MainForm;
+
+// Why `settings` cannot be given to the main window exactly: a number whose shortest text does
+// not fit its edit box, or does not read back as the same number. Nothing when it can.
+std::optional<std::string> windowCannotTake(const experiment::Settings &settings);
+
+// Sets every parameter control of `form` to `settings` as a user would, in the order a user
+// would (the function first, whose handler resets the controls that depend on it, then the
+// encoding, the gene number, the population, the operators, and the numbers), and runs each
+// control's own change handler, so that every rule of the window holds. `settings` must pass
+// check_settings() and windowCannotTake(); only while no run exists.
+void applyThroughControls(TMainForm &form, const experiment::Settings &settings);
+
+// `varnelo --lesson FILE`: opens the lesson and shows the Evolution window on the Lesson tab. On
+// failure the message is returned and both windows stay as they were.
+std::optional<QString> startWithLesson(TMainForm &form, const QString &path);

@@ -11,6 +11,7 @@
 #include "experimenttab.h"
 #include "label.h"
 #include "lessontab.h"
+#include "mainwindowdoor.h"
 #include "qtmainthreadhost.h"
 #include "settings.h"
 #include "thread.h"
@@ -167,6 +168,31 @@ Settings elsewhere()
     return s;
 }
 
+// A main window of nothing but the door: it records what the tab asks of it.
+class FakeDoor : public MainWindowDoor
+{
+public:
+    bool runExists() const override { return exists; }
+    bool runSuspended() const override { return false; }
+    void step() override { }
+    std::optional<std::uint64_t> nextTrainSeed() const override { return seed; }
+    void setNextTrainSeed(std::optional<std::uint64_t> next) override { seed = next; }
+    experiment::Settings currentSettings() const override { return {}; }
+    std::optional<std::string> cannotTake(const experiment::Settings &) const override
+    {
+        return refusal;
+    }
+    void applySettings(const experiment::Settings &settings) override
+    {
+        applied.push_back(settings);
+    }
+
+    bool exists = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> refusal;
+    std::vector<experiment::Settings> applied;
+};
+
 } // namespace
 
 class LessonTabTest : public QObject
@@ -183,6 +209,7 @@ private slots:
     void badLessonChangesNothing();
     void onlyRegularFilesAreRead();
     void noLessonWhileARunExists();
+    void lessonReachesTheMainWindowOnlyThroughItsDoor();
     void savedLessonOpensAsTheSame();
     void failedSaveSaysSo();
     void builtInLessonsAllOpen();
@@ -363,6 +390,34 @@ void LessonTabTest::onlyRegularFilesAreRead()
              QStringList({fifo + QStringLiteral(": not a regular file but a named pipe"),
                           fifo + QStringLiteral(": not a regular file but a named pipe"),
                           folder + QStringLiteral(": not a regular file but a folder")}));
+}
+
+// The tab asks the main window through the door alone: whether a run exists, whether it can take
+// the settings, then to take them, and the seed for the next Train.
+void LessonTabTest::lessonReachesTheMainWindowOnlyThroughItsDoor()
+{
+    MessageCatcher catcher;
+    FakeDoor door;
+    TEvolutionForm window(&door, nullptr);
+    LessonTab *tab = window.TSLesson;
+    const QString path = lessonOf(m_folder, elsewhere(), QStringLiteral("door.toml"));
+
+    door.exists = true;
+    QVERIFY(!tab->openLesson(path));
+    door.exists = false;
+    door.refusal = "mutation-rate: 0.123456 does not fit";
+    QVERIFY(!tab->openLesson(path));
+    QCOMPARE(catcher.texts().size(), 2);
+    QVERIFY(catcher.texts()[0].startsWith(QStringLiteral("Terminate the run first")));
+    QCOMPARE(catcher.texts()[1], path + QStringLiteral(": mutation-rate: 0.123456 does not fit"));
+    QVERIFY(door.applied.empty());
+
+    door.refusal.reset();
+    door.seed = 5;
+    QVERIFY(tab->openLesson(path));
+    QCOMPARE(door.applied.size(), std::size_t(1));
+    QVERIFY(door.applied[0] == elsewhere());
+    QCOMPARE(door.seed, std::nullopt); // the lesson has no seed: each Train takes the clock's
 }
 
 void LessonTabTest::noLessonWhileARunExists()
