@@ -6,6 +6,7 @@
 #include "define.h"
 #include "environ.h"
 #include "experimenttab.h"
+#include "genespace.h"
 #include "lessontab.h"
 #include "mainwindowdoor.h"
 #include "message.h"
@@ -59,22 +60,6 @@ QString numberText(double value, int digits)
 {
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     return QString::fromStdString(numtext::general_text(value, digits, separator));
-}
-
-// A gene whose decoded value is `x` (or, in bit mode, the bit nearer to it), whatever the
-// encoding: both fields are set and decode_codon reads the one the encoding names.
-Codon codonFor(double x)
-{
-    Codon gene;
-    gene.value = x;
-    if (bit_mode) {
-        gene.code = x >= (decode_low + decode_high) / 2 ? 1u : 0u;
-        return gene;
-    }
-    const double steps = decode_step > 0 ? std::round((x - decode_low) / decode_step) : 0.0;
-    const auto index = static_cast<std::uint32_t>(std::clamp(steps, 0.0, 4294967295.0));
-    gene.code = define.encode == GrayEncoding ? index ^ (index >> 1) : index;
-    return gene;
 }
 
 // Dark violet for the lowest value through blue and green to yellow for the highest.
@@ -572,39 +557,16 @@ double TEvolutionForm::copyPopulation(const Bench_Env &run, PopulationSnapshot &
     copy.genes = genes;
     copy.fitness.resize(std::size_t(size));
     copy.values.resize(std::size_t(size) * std::size_t(genes));
-    m_geneSums.assign(std::size_t(genes), 0.0);
 
     double *out = copy.values.data();
     for (int i = 0; i < size; ++i) {
         const Chromosome &chromosome = run.chromosomes[i];
         copy.fitness[std::size_t(i)] = chromosome.fitness;
-        for (int g = 0; g < genes; ++g, ++out) {
+        for (int g = 0; g < genes; ++g, ++out)
             *out = decode_codon(chromosome.codons[g]);
-            m_geneSums[std::size_t(g)] += *out;
-        }
     }
-    copy.diversity = not_a_number;
-    if (size == 0 || genes == 0)
-        return copy.diversity;
-
-    // The deviations from each gene's mean, in a second pass: steadier than the sum of squares.
-    // Chromosome after chromosome, as the values lie: every gene's sum still runs in chromosome
-    // order.
-    for (double &sum : m_geneSums)
-        sum /= size;
-    const std::vector<double> &means = m_geneSums;
-    m_geneSquares.assign(std::size_t(genes), 0.0);
-    const double *in = copy.values.data();
-    for (int i = 0; i < size; ++i) {
-        for (std::size_t g = 0; g < std::size_t(genes); ++g, ++in) {
-            const double d = *in - means[g];
-            m_geneSquares[g] += d * d;
-        }
-    }
-    double spread = 0.0;
-    for (double squares : m_geneSquares)
-        spread += std::sqrt(squares / size);
-    copy.diversity = spread / genes;
+    copy.diversity =
+        population_diversity(copy.values.data(), size, genes, m_geneSums, m_geneSquares);
     return copy.diversity;
 }
 
@@ -617,28 +579,13 @@ void TEvolutionForm::computeLandscape()
     if (m_current.genes != 2 || !objective)
         return;
 
-    // The objective at the centre of every sample cell, gene 1 growing upwards.
-    constexpr int n = landscape_samples;
-    const double width = decode_high - decode_low;
-    std::vector<double> values(std::size_t(n) * n);
-    double least = std::numeric_limits<double>::infinity();
-    double most = -least;
-    for (int row = 0; row < n; ++row) {
-        for (int column = 0; column < n; ++column) {
-            const double x = decode_low + (column + 0.5) * width / n;
-            const double y = decode_high - (row + 0.5) * width / n;
-            const Codon pair[2] = {codonFor(x), codonFor(y)};
-            const double value = objective(pair, 2);
-            values[std::size_t(row) * n + std::size_t(column)] = value;
-            if (std::isfinite(value)) {
-                if (value < least) {
-                    least = value;
-                    m_landscapeLeast = QPointF(x, y);
-                }
-                most = std::max(most, value);
-            }
-        }
-    }
+    const LandscapeSamples samples = sample_landscape(landscape_samples);
+    const int n = samples.n;
+    const std::vector<double> &values = samples.values;
+    const double least = samples.least;
+    const double most = samples.most;
+    if (samples.any_finite)
+        m_landscapeLeast = QPointF(samples.least_x, samples.least_y);
 
     // A logarithmic scale above the least value keeps both the floor of a valley and the height
     // of its walls readable.
