@@ -1,16 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shared by the window suites: the settings back at their defaults, user-like input, and a catcher
-// that closes every message box as soon as it opens and keeps what it said.
+// Shared by the window suites: the settings back at their defaults, the main window set up alike,
+// user-like input, and a catcher that closes every message box as soon as it opens and keeps what
+// it said.
 
 #include "bitbutton.h"
 #include "define.h"
 #include "dropdown.h"
 #include "edit.h"
 #include "functions.h"
+#include "geneval.h"
 #include "mainfu.h"
 #include "message.h"
+#include "qtmainthreadhost.h"
 #include "statusbar.h"
 #include "trackbar.h"
 
@@ -21,6 +24,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <memory>
 
 namespace apptesting {
 
@@ -44,6 +49,43 @@ inline void resetDefine()
     define.delay = fresh.delay;
     define.object_value = fresh.object_value;
 }
+
+// What the main window's suites set up alike: for the whole suite the main-thread host of the
+// runs and, where a suite asks, the message box and the gene popup; for every test function a
+// main window, shown. A suite derives from it beside QObject and calls these from its own
+// initTestCase, cleanupTestCase, init and cleanup.
+class MainWindowSuite
+{
+protected:
+    enum Extra { NoExtra = 0, WithMessageBox = 1, WithGenePopup = 2 };
+
+    void startSuite(int extras = NoExtra)
+    {
+        m_host = std::make_unique<controls::QtMainThreadHost>();
+        if (extras & WithMessageBox)
+            m_box = std::make_unique<TMsgDlg>();
+        if (extras & WithGenePopup)
+            m_popup = std::make_unique<TGV1>();
+    }
+    void endSuite()
+    {
+        m_popup.reset();
+        m_box.reset();
+        m_host.reset();
+    }
+    // A main window from what `define` holds now; false when it could not be shown.
+    [[nodiscard]] bool openMainWindow()
+    {
+        m_form = std::make_unique<TMainForm>();
+        m_form->show();
+        return QTest::qWaitForWindowExposed(m_form.get());
+    }
+
+    std::unique_ptr<controls::QtMainThreadHost> m_host;
+    std::unique_ptr<TMsgDlg> m_box;
+    std::unique_ptr<TGV1> m_popup;
+    std::unique_ptr<TMainForm> m_form;
+};
 
 // While it exists, every message box that opens modally is noted and closed with its OK button
 // (from a timer, as a user would, since the box blocks the test inside its own event loop).

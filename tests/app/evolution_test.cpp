@@ -133,7 +133,7 @@ private:
 
 } // namespace
 
-class EvolutionTest : public QObject
+class EvolutionTest : public QObject, protected apptesting::MainWindowSuite
 {
     Q_OBJECT
 
@@ -178,22 +178,17 @@ private:
     void showGeneration(Bench_Env &run, int generation, double best, double generationBest,
                         double average, double worst);
 
-    std::unique_ptr<controls::QtMainThreadHost> m_host;
-    std::unique_ptr<TMsgDlg> m_box;
-    std::unique_ptr<TMainForm> m_form;
     Spy m_spy;
 };
 
 void EvolutionTest::initTestCase()
 {
-    m_host = std::make_unique<controls::QtMainThreadHost>();
-    m_box = std::make_unique<TMsgDlg>();
+    startSuite(WithMessageBox);
 }
 
 void EvolutionTest::cleanupTestCase()
 {
-    m_box.reset();
-    m_host.reset();
+    endSuite();
 }
 
 void EvolutionTest::init()
@@ -201,9 +196,7 @@ void EvolutionTest::init()
     resetDefine();
     define.population = 20;
     define.delay = 0;
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(openMainWindow());
     m_form->addRunWatcher(&m_spy);
     m_spy.rows.clear();
 }

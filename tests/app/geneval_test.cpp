@@ -21,7 +21,7 @@
 
 using namespace apptesting;
 
-class GenevalTest : public QObject
+class GenevalTest : public QObject, protected apptesting::MainWindowSuite
 {
     Q_OBJECT
 
@@ -47,30 +47,22 @@ private:
     void move(QPoint at);
     void release(QPoint at);
     QPoint expectedPlace(QPoint at) const;
-
-    std::unique_ptr<controls::QtMainThreadHost> m_host;
-    std::unique_ptr<TGV1> m_popup;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 void GenevalTest::initTestCase()
 {
-    m_host = std::make_unique<controls::QtMainThreadHost>();
-    m_popup = std::make_unique<TGV1>();
+    startSuite(WithGenePopup);
 }
 
 void GenevalTest::cleanupTestCase()
 {
-    m_popup.reset();
-    m_host.reset();
+    endSuite();
 }
 
 void GenevalTest::init()
 {
     resetDefine();
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(openMainWindow());
     pick(m_form->CBFunction, 1); // the Sphere model: -5 to 5
 }
 

@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-class PaintPaceTest : public QObject
+class PaintPaceTest : public QObject, protected apptesting::MainWindowSuite
 {
     Q_OBJECT
 
@@ -63,28 +63,22 @@ private slots:
 
     void fastRunIsPaintedAtAPaceAndEndsOnTheLastTexts();
     void bestIsPaintedBeforeItsNotificationReturns();
-
-private:
-    std::unique_ptr<controls::QtMainThreadHost> m_host;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 void PaintPaceTest::initTestCase()
 {
-    m_host = std::make_unique<controls::QtMainThreadHost>();
+    startSuite();
 }
 
 void PaintPaceTest::cleanupTestCase()
 {
-    m_host.reset();
+    endSuite();
 }
 
 void PaintPaceTest::init()
 {
     resetDefine();
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(openMainWindow());
 }
 
 void PaintPaceTest::cleanup()

@@ -23,7 +23,7 @@
 using namespace apptesting;
 using namespace std::chrono_literals;
 
-class RunControlTest : public QObject
+class RunControlTest : public QObject, protected apptesting::MainWindowSuite
 {
     Q_OBJECT
 
@@ -52,34 +52,23 @@ private:
     int shownGeneration() const { return m_form->LGeneration->text().toInt(); }
     QStringList progress() const;
     bool waitForEveryThread() { return platform::Thread::wait_for_all(3s); }
-
-    std::unique_ptr<controls::QtMainThreadHost> m_host;
-    std::unique_ptr<TMsgDlg> m_box;
-    std::unique_ptr<TGV1> m_popup;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 void RunControlTest::initTestCase()
 {
-    m_host = std::make_unique<controls::QtMainThreadHost>();
-    m_box = std::make_unique<TMsgDlg>();
-    m_popup = std::make_unique<TGV1>();
+    startSuite(WithMessageBox | WithGenePopup);
 }
 
 void RunControlTest::cleanupTestCase()
 {
-    m_popup.reset();
-    m_box.reset();
-    m_host.reset();
+    endSuite();
 }
 
 void RunControlTest::init()
 {
     resetDefine();
     define.population = 20;
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(openMainWindow());
     // The bit-counting function never goes below 0: the runs here end only when told to, or at
     // their last generation.
     define.object_value = -1.0;

@@ -27,7 +27,7 @@ constexpr std::uint32_t codes[3] = {0xFFFFFFFFu, 0x80000000u, 0u};
 const QRgb fills[3] = {qRgb(255, 0, 0), qRgb(127, 0, 0), black};
 } // namespace
 
-class StripTest : public QObject
+class StripTest : public QObject, protected apptesting::MainWindowSuite
 {
     Q_OBJECT
 
@@ -46,27 +46,22 @@ private slots:
 private:
     // show_best of a run that was never started, its best chromosome set by hand.
     void showBest(int genes, double bestValue, const std::function<std::uint32_t(int)> &code);
-
-    std::unique_ptr<controls::QtMainThreadHost> m_host;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 void StripTest::initTestCase()
 {
-    m_host = std::make_unique<controls::QtMainThreadHost>();
+    startSuite();
 }
 
 void StripTest::cleanupTestCase()
 {
-    m_host.reset();
+    endSuite();
 }
 
 void StripTest::init()
 {
     resetDefine();
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(openMainWindow());
     pick(m_form->CBFunction, 1); // the Sphere model: -5 to 5, binary encoding
 }
 
