@@ -489,6 +489,7 @@ void TEvolutionForm::runStarted()
     m_drawnRows = 0;
     m_current.number = m_runs++;
     m_current.optimum = define.object_value;
+    m_current.function = define.function_index;
     m_current.genes = std::max<int>(define.codon_no, 0);
     m_current.seed = m_door->nextTrainSeed();
     // Room for every generation up to the limit, so the notifications allocate nothing (unless
@@ -602,6 +603,11 @@ void TEvolutionForm::computeLandscape()
 }
 
 // --- drawing ---
+
+bool TEvolutionForm::previousIsComparable() const
+{
+    return m_previous.function == m_current.function && m_previous.genes == m_current.genes;
+}
 
 void TEvolutionForm::showEvent(QShowEvent *event)
 {
@@ -730,7 +736,10 @@ void TEvolutionForm::updateChart()
         m_leastDistance = std::min(
             m_leastDistance, leastDistance(rows[std::size_t(m_scannedRows)], m_current.optimum));
     if (m_logScale) {
-        const double least = std::min(m_leastDistance, m_previousLeastDistance);
+        const double least =
+            std::min(m_leastDistance,
+                     previousIsComparable() ? m_previousLeastDistance
+                                            : std::numeric_limits<double>::infinity());
         const double floor =
             std::isfinite(least) ? std::pow(10.0, std::floor(std::log10(least)) - 1) : 0.1;
         if (floor != m_floor) {
@@ -772,7 +781,8 @@ void TEvolutionForm::updateChart()
             add(count - 1);
 
         QList<QPointF> previous;
-        const std::vector<GenerationRow> &old = m_previous.rows;
+        static const std::vector<GenerationRow> none;
+        const std::vector<GenerationRow> &old = previousIsComparable() ? m_previous.rows : none;
         const std::size_t oldStride = old.size() / max_points + 1;
         auto addOld = [&](std::size_t i) {
             const QPointF point(old[i].generation, toShown(old[i].best_so_far, m_previous.optimum));

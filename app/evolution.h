@@ -88,6 +88,7 @@ struct RunRecord
     int number = -1; // Trains counted from 0 while the window exists; -1: no run
     std::optional<std::uint64_t> seed; // known from the run's first notification
     double optimum = 0.0; // define.object_value at Train
+    int function = -1; // define.function_index at Train
     int genes = 0; // define.codon_no at Train
     std::vector<GenerationRow> rows; // every generation the run showed, in order
     std::vector<double> diversity; // one per row; not a number where the population had no genes
@@ -256,6 +257,8 @@ private:
     void record(const Bench_Env &run);
     void draw();
     void computeLandscape();
+    // The grey line is drawn only beside a run of the same function and gene number.
+    bool previousIsComparable() const;
     void makeValueAxis();
     void updateChart();
     // Lists in the legend the series that hold points, and only those.

@@ -182,18 +182,28 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
     std::vector<experiment::Arm> arms;
     if (!error)
         error = experiment::resolve_arms(lesson, {}, arms);
+    // Train starts from the first arm, at the lesson's own pace when it has one.
+    experiment::Settings train = arms.empty() ? experiment::Settings {} : arms.front().settings;
+    if (lesson.train_delay)
+        train.delay = *lesson.train_delay;
     if (!error) {
-        if (const auto fault = m_door->cannotTake(arms.front().settings))
+        if (const auto fault = m_door->cannotTake(train))
             error = experiment::SettingsError {shownName.toStdString(), {}, *fault};
     }
     if (error)
         return QString::fromStdString(error->message());
+    if (hasUnsavedEdits()
+        && !confirm(QStringLiteral("The lesson's title or text has changes that are not saved. "
+                                   "Open the other lesson, and lose them?")))
+        return QString(); // the user's choice: nothing to say
 
-    m_door->applySettings(arms.front().settings);
+    m_door->applySettings(train);
     m_window->repeatSeed(lesson.seed);
     m_window->TSExperiment->showExperiment(lesson, arms, builtIn ? QString() : path);
     ETitle->setText(QString::fromStdString(lesson.title));
+    ETitle->setCursorPosition(0); // a long title shows its beginning
     MText->setPlainText(QString::fromStdString(lesson.text));
+    markSaved();
     m_path = builtIn ? QString() : path;
     LSource->setText(builtIn ? QStringLiteral("Built-in lesson %1").arg(shownName) : shownName);
     return std::nullopt;
@@ -202,10 +212,22 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
 bool LessonTab::openLesson(const QString &path)
 {
     if (const auto error = loadLesson(path)) {
-        show_message(*error);
+        if (!error->isEmpty())
+            show_message(*error);
         return false;
     }
     return true;
+}
+
+bool LessonTab::hasUnsavedEdits() const
+{
+    return ETitle->text() != m_savedTitle || MText->toPlainText() != m_savedText;
+}
+
+void LessonTab::markSaved()
+{
+    m_savedTitle = ETitle->text();
+    m_savedText = MText->toPlainText();
 }
 
 void LessonTab::BOpenBuiltInClick()
@@ -243,6 +265,9 @@ std::optional<std::string> LessonTab::lessonText() const
     plan.text = MText->toPlainText().toStdString();
     plan.runs = m_window->TSExperiment->runs();
     plan.seed = m_door->nextTrainSeed() ? m_door->nextTrainSeed() : m_window->TSExperiment->seed();
+    // The main window's Delay, for Train to keep the pace the lesson was written at.
+    if (const double delay = m_door->currentSettings().delay; delay > 0)
+        plan.train_delay = delay;
     std::ostringstream out;
     experiment::write_experiment(out, plan, arms);
     return out.str();
@@ -256,6 +281,7 @@ bool LessonTab::saveLesson(const QString &path)
     if (!saveFile(path, QByteArray::fromStdString(*text)))
         return false;
     m_path = path;
+    markSaved();
     LSource->setText(QDir::toNativeSeparators(path));
     return true;
 }

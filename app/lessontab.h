@@ -52,7 +52,8 @@ public:
     void BSaveLessonClick();
 
     // Opens the lesson at `path` (a file, or a built-in lesson's resource path). On failure the
-    // message is returned and nothing has changed.
+    // message is returned and nothing has changed; an empty message when the user chose to keep
+    // unsaved edits of the title or the text (asked through `confirm`).
     std::optional<QString> loadLesson(const QString &path);
     // loadLesson, with its message shown in a message box.
     bool openLesson(const QString &path);
@@ -64,6 +65,10 @@ public:
     // The system's dialogs unless replaced (tests).
     FileChooser chooseSaveFile = saveFileDialog();
     FileChooser chooseOpenFile = openFileDialog();
+    std::function<bool(const QString &question)> confirm = askYesNo;
+
+    // The title or the text differs from what was last opened or saved.
+    bool hasUnsavedEdits() const;
 
     // --- controls; each one's objectName is its member name ---
     QListWidget *LBLessons; // the built-in lessons' titles; each item's data is its path
@@ -76,8 +81,11 @@ public:
 
 private:
     void fillBuiltIns();
+    void markSaved();
 
     MainWindowDoor *m_door;
     TEvolutionForm *m_window;
     QString m_path; // the file last opened or saved; empty for none or a built-in lesson
+    QString m_savedTitle; // as last opened or saved
+    QString m_savedText;
 };

@@ -751,8 +751,8 @@ void TMainForm::showEvent(QShowEvent *event)
 }
 
 // The first time a companion window opens it goes beside this one, on the right or else on the
-// left where the screen has room, or else a little below and to the right of this one's corner;
-// always within the screen. Afterwards it stays where the user put it.
+// left where the screen has room, or else against the screen's edge on the roomier side; always
+// within the screen. Afterwards it stays where the user put it.
 void TMainForm::placeBeside(QWidget &window) const
 {
     const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -767,8 +767,12 @@ void TMainForm::placeBeside(QWidget &window) const
     if (!room.contains(frame))
         frame.moveTopRight(QPoint(main.left() - 1, main.top()));
     if (!room.contains(frame)) {
-        frame.moveTopLeft(main.topLeft() + QPoint(32, 32));
-        frame.moveRight(std::min(frame.right(), room.right()));
+        // Neither side has room for all of it: against the screen's edge on the roomier side, so
+        // that it covers as little of this one as it can.
+        if (room.right() - main.right() >= main.left() - room.left())
+            frame.moveRight(room.right());
+        else
+            frame.moveLeft(room.left());
         frame.moveBottom(std::min(frame.bottom(), room.bottom()));
         frame.moveLeft(std::max(frame.left(), room.left()));
         frame.moveTop(std::max(frame.top(), room.top()));

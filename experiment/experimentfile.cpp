@@ -60,6 +60,18 @@ std::optional<SettingsError> read_seed(const toml::node &node, const std::string
     return std::nullopt;
 }
 
+// The Delay the window's Train uses, so that a student can watch the generations go by; the
+// experiment's runs keep their own, so they run at full speed. Checked as the Delay setting is.
+std::optional<SettingsError> read_train_delay(const toml::node &node, const std::string &name,
+                                              ExperimentFile &file)
+{
+    SettingsChanges changes;
+    if (auto error = toml_input::read_setting(Setting::Delay, node, place_of(name, node), changes))
+        return SettingsError {error->place, "train-delay", error->what};
+    file.train_delay = changes.value(Setting::Delay);
+    return std::nullopt;
+}
+
 std::optional<SettingsError> read_arm(const toml::table &table, const std::string &name,
                                       ExperimentFile &file)
 {
@@ -125,6 +137,7 @@ constexpr PlanKey plan_keys[] = {
     {"text", read_text},
     {"runs", read_runs},
     {"seed", read_seed},
+    {"train-delay", read_train_delay},
     {"arm", read_arms},
 };
 
@@ -277,6 +290,11 @@ void write_experiment(std::ostream &out, const Plan &plan, std::span<const Arm> 
     if (plan.seed)
         out << "seed = " << *plan.seed << '\n';
     const Settings &base = arms.front().settings;
+    if (plan.train_delay) {
+        Settings train = base;
+        train.delay = *plan.train_delay;
+        out << "train-delay = " << setting_text(train, Setting::Delay) << '\n';
+    }
     for (int i = 0; i < setting_count; ++i) {
         const auto setting = static_cast<Setting>(i);
         out << rule_of(setting).name << " = " << setting_text(base, setting) << '\n';

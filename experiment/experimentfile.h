@@ -20,7 +20,9 @@
 //     name = "gray"
 //     encoding = "gray"
 //
-// A lesson is such a file with a `text` for the student to read, which may span paragraphs.
+// A lesson is such a file with a `text` for the student to read, which may span paragraphs, and
+// may have a `train-delay`: the Delay the window's Train takes, so that the generations can be
+// watched, while the arms run at their own (full) speed.
 //
 // Every arm makes runs 0 to runs - 1 with seeds seed + i: the same seeds in every arm, so that the
 // arms differ by their settings only. Faults are said as in a settings file (settingsfile.h); an
@@ -54,6 +56,9 @@ struct ExperimentFile
     std::string text; // a lesson's text: what to watch, what to try; empty when none
     int runs = 30; // per arm: 1 to 100000
     std::optional<std::uint64_t> seed; // the first seed; the last run's is at most 2^63 - 1
+    // A lesson's Delay for the window's Train (train-delay), so that its runs can be watched; the
+    // arms keep their own delay. Nothing: Train takes the first arm's.
+    std::optional<double> train_delay;
     SettingsChanges base;
     std::vector<ArmChanges> arms; // in the file's order; none: the base runs alone
 };
@@ -86,6 +91,7 @@ struct Plan
     std::string text; // left out when empty
     int runs = 30;
     std::optional<std::uint64_t> seed;
+    std::optional<double> train_delay {}; // left out when nothing
 };
 
 // Writes an experiment file that reads back (parse_experiment, then resolve_arms) as `arms`, with

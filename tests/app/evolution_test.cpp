@@ -339,6 +339,19 @@ void EvolutionTest::previousRunStaysInGreyUntilTheNextTrain()
     const QList<Figures> second = m_spy.rows;
     trainToTheEnd();
     QCOMPARE(evolution()->SPrevious->points(), column(second, 1));
+
+    // Beside a run of another function, or of another gene number, the grey line would compare
+    // nothing: it is left out, and comes back once two runs are alike again.
+    pick(m_form->CBFunction, 2); // Griewank
+    trainToTheEnd();
+    QVERIFY(evolution()->SPrevious->points().isEmpty());
+    m_form->CBCodon_no->setText(QStringLiteral("7"));
+    m_form->CBCodon_noChange();
+    trainToTheEnd();
+    QVERIFY(evolution()->SPrevious->points().isEmpty());
+    const QList<Figures> griewank = m_spy.rows;
+    trainToTheEnd();
+    QCOMPARE(evolution()->SPrevious->points(), column(griewank, 1));
 }
 
 void EvolutionTest::diversityOfARunOpenedLate()
@@ -385,6 +398,8 @@ void EvolutionTest::legendListsOnlySeriesWithPoints()
 
     define.codon_no = 3;
     trainToTheEnd();
+    QCOMPARE(listed(evolution()->Chart), statistics + QStringList("Diversity"));
+    trainToTheEnd(); // a run like the one before: its grey line
     const QStringList all = QStringList("Previous run") + statistics + QStringList("Diversity");
     QCOMPARE(listed(evolution()->Chart), all);
     QTest::mouseClick(evolution()->CBLogScale, Qt::LeftButton, {},

@@ -211,6 +211,7 @@ private slots:
     void noLessonWhileARunExists();
     void lessonReachesTheMainWindowOnlyThroughItsDoor();
     void savedLessonOpensAsTheSame();
+    void lessonPacesTrainAndKeepsUnsavedEdits();
     void failedSaveSaysSo();
     void builtInLessonsAllOpen();
     void startsWithALesson();
@@ -454,6 +455,55 @@ void LessonTabTest::noLessonWhileARunExists()
     QVERIFY(platform::Thread::wait_for_all(3s));
 }
 
+// A lesson's train-delay paces Train while its arms run at full speed; opening another lesson
+// asks before it drops what was typed into the title or the text; a long title shows its start.
+void LessonTabTest::lessonPacesTrainAndKeepsUnsavedEdits()
+{
+    MessageCatcher catcher;
+    const QString title = QStringLiteral("Noise: when the same settings give another value every "
+                                         "time, which of two populations can be trusted?");
+    std::ostringstream out;
+    experiment::Plan plan;
+    plan.title = title.toStdString();
+    plan.text = "Watch the first 20 generations.";
+    plan.train_delay = 0.05;
+    const experiment::Arm arm {"only", Settings {}};
+    experiment::write_experiment(out, plan, std::span(&arm, 1));
+    QVERIFY2(out.str().find("\ntrain-delay = 0.05\n") != std::string::npos, out.str().c_str());
+    const QString paced =
+        writeLesson(m_folder, QStringLiteral("paced.toml"), QByteArray::fromStdString(out.str()));
+
+    TMainForm form;
+    form.Evolution->show();
+    LessonTab *tab = form.Evolution->TSLesson;
+    QVERIFY(tab->openLesson(paced));
+    QCOMPARE(define.delay.load(), 50); // milliseconds
+    QCOMPARE(form.EDelay->text(), QStringLiteral("0.05"));
+    QCOMPARE(form.Evolution->TSExperiment->arms().front().settings.delay, 0.0);
+    QCOMPARE(tab->ETitle->cursorPosition(), 0);
+    QVERIFY(!tab->hasUnsavedEdits());
+
+    QStringList asked;
+    bool answer = false;
+    tab->confirm = [&](const QString &question) {
+        asked << question;
+        return answer;
+    };
+    const QString other = lessonOf(m_folder, elsewhere(), QStringLiteral("other.toml"));
+    tab->MText->appendPlainText(QStringLiteral("My own note."));
+    QVERIFY(!tab->openLesson(other));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(catcher.texts(), QStringList()); // the user's choice needs no message
+    QCOMPARE(tab->ETitle->text(), title);
+    QCOMPARE(define.delay.load(), 50);
+    answer = true;
+    QVERIFY(tab->openLesson(other));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(tab->ETitle->text(), QStringLiteral("A lesson"));
+    QVERIFY(tab->openLesson(paced)); // nothing typed since: nothing to ask
+    QCOMPARE(asked.size(), 2);
+}
+
 void LessonTabTest::savedLessonOpensAsTheSame()
 {
     MessageCatcher catcher;
@@ -546,8 +596,11 @@ void LessonTabTest::builtInLessonsAllOpen()
         QCOMPARE(tab->ETitle->text(), tab->LBLessons->item(row)->text());
         QVERIFY2(!tab->MText->toPlainText().isEmpty(), qPrintable(files[row]));
     }
-    // Enter on an entry opens it too.
+    // Enter on an entry opens it too (over the cleared title, once asked).
     tab->ETitle->clear();
+    tab->confirm = [](const QString &) {
+        return true;
+    };
     form.Evolution->show();
     form.Evolution->PageControl->setCurrentWidget(tab);
     tab->LBLessons->setCurrentRow(0);

@@ -130,6 +130,9 @@ TEST(ExperimentFile, BadFilesSayWhereAndChangeNothing)
         {"runs = 1.5\n",
          "study.toml:1: runs: expected a whole number between 1 and 100000, found 1.5"},
         {"seed = -1\n", "study.toml:1: seed: -1 is not between 0 and 9223372036854775807"},
+        {"train-delay = 11\n", "study.toml:1: train-delay: 11 is not between 0 and 10"},
+        {"[[arm]]\nname = \"a\"\ntrain-delay = 1\n",
+         "study.toml:3: train-delay: the same for every arm: give it above the first [[arm]]"},
         {"title = 2026\n", "study.toml:1: title: expected a string, found 2026"},
         {"colour = \"red\"\n", "study.toml:1: colour: unknown key"},
         // A key given twice, however it is written, and where it was first given.
@@ -140,9 +143,11 @@ TEST(ExperimentFile, BadFilesSayWhereAndChangeNothing)
         {"text = \"\"\"\n[x]\n\"\"\"\n[x]\n[x]\n", "study.toml:5: x: set twice (first at line 4)"},
         // Names and titles are one line of plain text; the last run's seed fits in the file.
         {"title = \"a\\tb\"\n",
-         "study.toml:1: title: holds the control character U+0009; it must be one line of plain text"},
+         "study.toml:1: title: holds the control character U+0009; it must be one line of plain "
+         "text"},
         {"[[arm]]\nname = \"\\u009b31m\"\n",
-         "study.toml:2: name: holds the control character U+009B; it must be one line of plain text"},
+         "study.toml:2: name: holds the control character U+009B; it must be one line of plain "
+         "text"},
         {"runs = 3\nseed = 9223372036854775806\n",
          "study.toml:2: seed: 9223372036854775806 would take the last of 3 runs beyond the largest "
          "seed, 9223372036854775807; the first seed can be at most 9223372036854775805"},
