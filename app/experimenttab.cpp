@@ -555,11 +555,11 @@ void ExperimentTab::BCancelClick()
     m_runner->cancel();
 }
 
-void ExperimentTab::runArrived(const ExperimentRun &run)
+void ExperimentTab::runArrived(const experiment::ResultLine &run)
 {
-    if (run.arm < 0 || run.arm >= static_cast<int>(m_results.size()))
+    if (run.arm_index < 0 || run.arm_index >= static_cast<int>(m_results.size()))
         return;
-    m_results[static_cast<std::size_t>(run.arm)].push_back(run);
+    m_results[static_cast<std::size_t>(run.arm_index)].push_back(run);
     m_resultsStale = true;
 }
 
@@ -649,7 +649,7 @@ void ExperimentTab::updateResults()
     TResults->setRowCount(static_cast<int>(m_results.size()));
     std::vector<std::vector<stats::RunOutcome>> outcomes(m_results.size());
     for (std::size_t a = 0; a < m_results.size(); ++a)
-        for (const ExperimentRun &run : m_results[a])
+        for (const experiment::ResultLine &run : m_results[a])
             outcomes[a].push_back(run.outcome);
     const std::vector<double> baseline =
         outcomes.empty() ? std::vector<double>() : stats::final_values(outcomes[0]);
@@ -769,12 +769,12 @@ QByteArray ExperimentTab::runsCsv() const
     QString text =
         QStringLiteral("arm,arm_index,run,seed,final_best,generations,optimum_generation\n");
     for (std::size_t a = 0; a < m_results.size(); ++a) {
-        std::vector<const ExperimentRun *> sorted;
-        for (const ExperimentRun &run : m_results[a])
+        std::vector<const experiment::ResultLine *> sorted;
+        for (const experiment::ResultLine &run : m_results[a])
             sorted.push_back(&run);
         std::sort(sorted.begin(), sorted.end(),
-                  [](const ExperimentRun *x, const ExperimentRun *y) { return x->run < y->run; });
-        for (const ExperimentRun *run : sorted)
+                  [](const experiment::ResultLine *x, const experiment::ResultLine *y) { return x->run < y->run; });
+        for (const experiment::ResultLine *run : sorted)
             text += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
                         .arg(csvField(QString::fromStdString(m_resultArms[a])))
                         .arg(a)

@@ -98,7 +98,7 @@ public:
     // The arms' names and every finished run of the experiment last started, per arm, in the
     // order they arrived.
     const std::vector<std::string> &resultArms() const { return m_resultArms; }
-    const std::vector<std::vector<ExperimentRun>> &results() const { return m_results; }
+    const std::vector<std::vector<experiment::ResultLine>> &results() const { return m_results; }
     // Brings the table, the verdict and the chart in view up to date now (a timer does it while
     // runs arrive; a chart brought into view is drawn then).
     void updateResults();
@@ -146,7 +146,7 @@ private:
     void clearResults();
     // While runs go, what would change the experiment is off.
     void setPlanLocked(bool locked);
-    void runArrived(const ExperimentRun &run);
+    void runArrived(const experiment::ResultLine &run);
     void runsEnded(bool cancelled);
     void updateProgress();
     void drawShownChart();
@@ -167,5 +167,5 @@ private:
     bool m_resultsStale = false;
     std::array<bool, 3> m_chartsDrawn {}; // per page of PCharts, up to date with the results
     std::vector<std::string> m_resultArms;
-    std::vector<std::vector<ExperimentRun>> m_results;
+    std::vector<std::vector<experiment::ResultLine>> m_results;
 };

@@ -633,12 +633,21 @@ TEST_F(RunnerFiles, ArmsRunTheSameSeedsAndResultsHoldEveryRun)
             EXPECT_EQ(line["arm_index"], arm);
             EXPECT_EQ(line["run"], run);
             EXPECT_EQ(line["seed"], 40 + run);
-            const auto &best = line["best_so_far"];
-            ASSERT_EQ(best.size(), line["generations"].get<std::size_t>());
-            EXPECT_EQ(best.size(), 26u); // generations 0 to 25: Sphere's optimum is out of reach
+            EXPECT_EQ(line["format"], 2);
+            EXPECT_EQ(line["first_seed"], 40);
+            EXPECT_EQ(line["runs"], 3);
+            EXPECT_EQ(line["generations"], 26); // 0 to 25: Sphere's optimum is out of reach
             EXPECT_EQ(line["optimum_generation"], nullptr);
-            EXPECT_EQ(line["final_best"], best.back());
-            EXPECT_TRUE(std::is_sorted(best.rbegin(), best.rend())) << best; // never worse
+            // The best so far by its improvements: from generation 0, each one lower.
+            const auto &best = line["improvements"];
+            ASSERT_FALSE(best.empty());
+            EXPECT_EQ(best.front()[0], 0);
+            for (std::size_t i = 1; i < best.size(); ++i) {
+                EXPECT_GT(best[i][0], best[i - 1][0]) << best;
+                EXPECT_LT(best[i][1], best[i - 1][1]) << best;
+            }
+            EXPECT_LT(best.back()[0], 26);
+            EXPECT_EQ(line["final_best"], best.back()[1]);
 
             // Run alone, the run is the same but for its arm.
             EXPECT_EQ(plain_lines[static_cast<std::size_t>(run)]["arm"], nullptr);
@@ -648,7 +657,8 @@ TEST_F(RunnerFiles, ArmsRunTheSameSeedsAndResultsHoldEveryRun)
             EXPECT_EQ(line, plain_lines[static_cast<std::size_t>(run)]);
         }
     }
-    EXPECT_NE(lines[0]["best_so_far"], lines[3]["best_so_far"]); // the encodings differ
+    EXPECT_NE(lines[0]["improvements"], lines[3]["improvements"]); // the encodings differ
+    EXPECT_NE(lines[0]["settings_hash"], lines[3]["settings_hash"]);
 }
 
 // The results of the shards, put together, are those of the whole experiment, field by field.

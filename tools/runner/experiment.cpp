@@ -271,6 +271,34 @@ ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
     return Experiment(first_seed, runs, jobs, hooks, shard).run();
 }
 
+stats::RunOutcome outcome_of(const RunResult &result)
+{
+    stats::RunOutcome outcome;
+    outcome.final_best = result.final_best;
+    outcome.generations = result.generations;
+    if (result.optimum_generation >= 0)
+        outcome.optimum_generation = result.optimum_generation;
+    return outcome;
+}
+
+experiment::ResultLine result_line(const RunResult &result, const std::optional<std::string> &arm,
+                                   int arm_index, const experiment::RunIdentity &identity)
+{
+    experiment::ResultLine line;
+    line.arm = arm;
+    line.arm_index = arm_index;
+    line.run = result.run;
+    line.seed = result.seed;
+    line.outcome = outcome_of(result);
+    std::vector<double> curve;
+    curve.reserve(result.rows.size());
+    for (const GenerationRow &row : result.rows)
+        curve.push_back(row.best_so_far);
+    line.best_so_far = stats::curve_changes(curve);
+    line.identity = identity;
+    return line;
+}
+
 void write_csv_rows(std::ostream &out, const RunResult &result)
 {
     for (const GenerationRow &row : result.rows)

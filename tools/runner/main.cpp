@@ -5,7 +5,6 @@
 #include "options.h"
 #include "outputfile.h"
 #include "plaintext.h"
-#include "resultline.h"
 #include "settingsfile.h"
 
 #include <atomic>
@@ -206,6 +205,8 @@ int main(int argc, char **argv)
         runner::apply_to_define(arm.settings);
         const std::optional<std::string> arm_name =
             is_experiment ? std::optional<std::string>(arm.name) : std::nullopt;
+        const experiment::RunIdentity identity {experiment::settings_fingerprint(arm.settings),
+                                                seed, options.runs};
 
         runner::ExperimentHooks hooks;
         hooks.keep_rows = csv.has_value() || results.has_value();
@@ -216,7 +217,9 @@ int main(int argc, char **argv)
                     return false;
             }
             if (results) {
-                runner::write_result_line(results->stream(), result, arm_name, static_cast<int>(a));
+                experiment::write_result_line(
+                    results->stream(),
+                    runner::result_line(result, arm_name, static_cast<int>(a), identity));
                 if (!results->good())
                     return false;
             }
