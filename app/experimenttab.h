@@ -13,10 +13,11 @@
 //  - Run sends the runs to child processes of varnelo-run (experimentrunner.h), as many as the
 //    machine has cores; a progress bar with the time left; Cancel stops them all at once. A child
 //    that fails is said in one line under the progress bar; the results so far stay.
-//  - As runs finish, a table per arm (runs, successes with a 95% Wilson interval, mean, median,
-//    best and worst final best, mean generations to the optimum, expected running time, and
-//    against the first arm the Mann-Whitney p-value and Vargha and Delaney's A12) and one plain
-//    sentence per arm against the first; the charts of experimentcharts.h beside them.
+//  - As runs finish, a table per arm and the verdict, both from stats::summarize_arms
+//    (armsummary.h: runs, successes with a 95% Wilson interval, mean, median, best and worst final
+//    best, mean generations to the optimum, expected running time, and against the first arm the
+//    Mann-Whitney p-value and Vargha and Delaney's A12; the arms compared and ranked in plain
+//    words); the charts of experimentcharts.h beside them.
 //  - Export on request: every run as CSV, the chart shown as PNG, the experiment file (Save).
 // The tab only reads `define`, never writes it.
 
