@@ -92,8 +92,8 @@ experiment::ResultLine result_line(const RunResult &result, const std::optional<
 void write_csv_rows(std::ostream &out, const RunResult &result);
 
 // Per run the final best and why it stopped, in the window's words with a small first letter
-// ("run 3 (seed 4): best 0, optimum reached at generation 12"); over all runs the success rate,
-// the mean, median, best and worst final best, and the mean generations to the optimum.
+// ("run 3 (seed 4): best 0, optimum reached at generation 12"). The figures over all runs are
+// the arms' table (summary.h).
 void write_summary(std::ostream &out, const std::vector<RunResult> &results);
 
 } // namespace runner
