@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mergedresults.h"
 
+#include "tomlinput.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,10 +16,11 @@ namespace experiment {
 
 namespace {
 
-// An arm's name in a message: quoted, or "the runs outside an experiment".
+// An arm's name in a message: quoted, escaped and cut short as the files' strings are, or "the
+// runs outside an experiment".
 std::string shown_arm(const std::optional<std::string> &name)
 {
-    return name ? "arm \"" + *name + "\"" : "the runs outside an experiment";
+    return name ? "arm " + toml_input::shown_string(*name) : "the runs outside an experiment";
 }
 
 struct PlacedRun

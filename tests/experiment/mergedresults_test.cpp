@@ -123,6 +123,10 @@ TEST(MergedResults, MismatchesAreRefusedNamingBothFiles)
         {"an old line beside the plan",
          {{"new.jsonl", line("gray", 1, 0)}, {"old.jsonl", "\n" + old_line("gray", 1, 40)}},
          "old.jsonl:2: seed: 40 is not the first seed 10 of new.jsonl:1 plus run 1"},
+        {"a name that would break the line",
+         {{"a.jsonl", line("x\ny", 0, 0)}, {"b.jsonl", line("x\ny", 0, 1, 1.0, "other")}},
+         "b.jsonl:1: settings_hash: arm \"x\\ny\" has other settings here than in a.jsonl:1; runs "
+         "of different settings are not merged"},
         {"a line at fault",
          {{"a.jsonl", line("gray", 1, 0) + "{\"arm\":\"gray\"}\n"}},
          "a.jsonl:2: arm_index: missing"},
