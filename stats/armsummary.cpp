@@ -79,6 +79,17 @@ std::string runs_text(std::size_t runs)
     return std::to_string(runs) + (runs == 1 ? " run" : " runs");
 }
 
+// Two arms with no seed both ran: "<first> and <second> cannot be compared: ...".
+std::string not_comparable(const ArmSummary &first, const ArmSummary &second)
+{
+    std::string clause = first.name + " and " + second.name + " cannot be compared: ";
+    if (first.runs > 0 && second.runs > 0)
+        return clause + "they ran no seed in common";
+    if (first.runs == 0 && second.runs == 0)
+        return clause + "neither has any runs";
+    return clause + (first.runs == 0 ? first.name : second.name) + " has no runs";
+}
+
 // The ranking of three or more arms, one sentence.
 std::string ranking_sentence(const ExperimentSummary &summary)
 {
@@ -122,7 +133,10 @@ std::string ranking_sentence(const ExperimentSummary &summary)
         clauses.push_back(names_text(beating) + verb + names_text(losers));
     }
 
-    if (clauses.empty()) {
+    const bool all_compared =
+        std::all_of(undecided.begin(), undecided.end(),
+                    [](const PairSummary *pair) { return pair->comparison.runs > 0; });
+    if (clauses.empty() && all_compared) {
         std::size_t least = std::numeric_limits<std::size_t>::max();
         std::size_t most = 0;
         for (const PairSummary *pair : undecided) {
@@ -133,9 +147,13 @@ std::string ranking_sentence(const ExperimentSummary &summary)
             + (least == most ? " in " + runs_text(least) : std::string()) + "; try more runs.";
     }
     for (const PairSummary *pair : undecided) {
-        clauses.push_back("between " + summary.arms[pair->first].name + " and "
-                          + summary.arms[pair->second].name + " no clear difference in "
-                          + runs_text(pair->comparison.runs));
+        const ArmSummary &first = summary.arms[pair->first];
+        const ArmSummary &second = summary.arms[pair->second];
+        if (pair->comparison.runs == 0)
+            clauses.push_back(not_comparable(first, second));
+        else
+            clauses.push_back("between " + first.name + " and " + second.name
+                              + " no clear difference in " + runs_text(pair->comparison.runs));
     }
     std::string sentence;
     for (std::size_t i = 0; i < clauses.size(); ++i)
@@ -143,7 +161,8 @@ std::string ranking_sentence(const ExperimentSummary &summary)
     return sentence + ".";
 }
 
-// When some pair was compared on fewer seeds than one of its arms ran: on how many.
+// When some pair was compared on fewer seeds than one of its arms ran: on how many. Pairs with no
+// seed in common are left to the verdict.
 std::optional<std::string> partial_sentence(const ExperimentSummary &summary)
 {
     bool partial = false;
@@ -151,6 +170,8 @@ std::optional<std::string> partial_sentence(const ExperimentSummary &summary)
     std::size_t most = 0;
     for (const PairSummary &pair : summary.pairs) {
         const std::size_t common = pair.comparison.runs;
+        if (common == 0) // not compared at all: the verdict says so
+            continue;
         partial = partial || common < summary.arms[pair.first].runs
             || common < summary.arms[pair.second].runs;
         least = std::min(least, common);
@@ -209,7 +230,9 @@ ExperimentSummary summarize_arms(std::span<const ArmRuns> arms)
 
     if (arms.size() == 2) {
         const CommonRuns common = common_runs(arms[1], arms[0]);
-        if (!arms[0].outcomes.empty() || !arms[1].outcomes.empty())
+        if (common.first.empty() && !arms[0].outcomes.empty() && !arms[1].outcomes.empty())
+            summary.verdicts.push_back(not_comparable(summary.arms[1], summary.arms[0]) + ".");
+        else if (!arms[0].outcomes.empty() || !arms[1].outcomes.empty())
             summary.verdicts.push_back(verdict_sentence(
                 compare_arms(arms[1].name, common.first, arms[0].name, common.second)));
     } else if (arms.size() > 2) {

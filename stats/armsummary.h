@@ -63,9 +63,10 @@ struct ExperimentSummary
     std::vector<PairSummary> pairs; // (0, 1), (0, 2), ..., (1, 2), ...
     // Two arms: verdict_sentence() of the second against the first. Three or more: the arms
     // ranked in plain words, by the Holm-adjusted p-values ("Gray and naive both beat binary;
-    // between Gray and naive no clear difference in 30 runs."). Either way, when some pair was
-    // compared on fewer seeds than one of its arms ran, a last sentence says on how many.
-    // Nothing for fewer than two arms.
+    // between Gray and naive no clear difference in 30 runs."). Arms with no seed in common, or
+    // without runs, "cannot be compared". When some pair was compared on fewer seeds than one of
+    // its arms ran, a last sentence says on how many ("Compared on the 25 seeds both arms
+    // ran."). Nothing for fewer than two arms.
     std::vector<std::string> verdicts;
 };
 

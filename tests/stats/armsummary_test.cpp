@@ -127,6 +127,22 @@ TEST(ArmSummary, ThreeArmsRankedInWords)
     }
 }
 
+// Arms that share no seed, or have no runs, are said to be beyond comparison, not alike.
+TEST(ArmSummary, ArmsWithoutCommonSeeds)
+{
+    const ArmRuns binary = arm("binary", spaced(10, 1, 30));
+    const ArmRuns later = arm("Gray", spaced(0, 0.01, 30), 100);
+    EXPECT_EQ(summarize_arms(std::vector<ArmRuns> {binary, later}).verdicts,
+              (std::vector<std::string> {
+                  "Gray and binary cannot be compared: they ran no seed in common."}));
+    EXPECT_EQ(summarize_arms(
+                  std::vector<ArmRuns> {binary, arm("naive", spaced(0, 0.01, 30)), arm("none", {})})
+                  .verdicts,
+              (std::vector<std::string> {
+                  "naive beats binary; binary and none cannot be compared: none has no runs; "
+                  "naive and none cannot be compared: none has no runs."}));
+}
+
 // Fewer than two arms have nothing to compare.
 TEST(ArmSummary, OneArmNoVerdict)
 {
