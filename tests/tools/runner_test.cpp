@@ -769,6 +769,26 @@ TEST_F(RunnerFiles, SummarizeRefusesFilesThatDoNotBelongTogether)
               "varnelo-run: " + file("none.jsonl") + ": cannot open: No such file or directory\n");
 }
 
+// A name read from a result file reaches the terminal escaped, in the table and in the verdict.
+TEST_F(RunnerFiles, SummarizeEscapesNamesFromFiles)
+{
+    std::string lines;
+    for (const char *arm : {"plain", "\\u001b[31mred"}) {
+        for (int run = 0; run < 2; ++run)
+            lines += std::string(R"({"arm":")") + arm + R"(","arm_index":0,"run":)"
+                + std::to_string(run) + R"(,"seed":)" + std::to_string(run)
+                + R"(,"final_best":1,"generations":1,"optimum_generation":null,"best_so_far":[1]})"
+                + "\n";
+    }
+    const Command summary = run_program("--summarize " + file("names.jsonl", lines));
+    ASSERT_EQ(summary.status, 0) << summary.out;
+    EXPECT_EQ(summary.out.find('\x1b'), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("\n\\u001B[31mred  "), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("\n\\u001B[31mred reached the optimum in 0 of 2 runs"),
+              std::string::npos)
+        << summary.out;
+}
+
 // --results writes as --csv does: a failed write is a failure, and "-" is standard output, with
 // the summary beside it on standard error.
 TEST_F(RunnerFiles, ResultsGoToAFileOrToStandardOutput)

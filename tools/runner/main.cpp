@@ -158,8 +158,8 @@ int main(int argc, char **argv)
         const int status =
             runner::summarize_files(options.summarize, options.json, std::cout, std::cerr);
         if (!std::cout.flush()) {
-            std::cerr << "varnelo-run: writing the summary to standard output failed: "
-                      << std::strerror(errno) << "\n";
+            say("writing the summary to standard output failed: "
+                + std::string(std::strerror(errno)));
             return 1;
         }
         return status;

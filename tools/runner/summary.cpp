@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "summary.h"
 
+#include "plaintext.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -59,8 +61,10 @@ void write_summary_table(std::ostream &out, const stats::ExperimentSummary &summ
         rows[0].emplace_back(column.title);
     for (const stats::ArmSummary &arm : summary.arms) {
         std::vector<std::string> &row = rows.emplace_back();
+        // A name read from a result file may hold anything; it reaches the terminal escaped.
         for (std::size_t c = 0; c < stats::summary_column_count; ++c)
-            row.push_back(stats::cell_text(arm, static_cast<stats::SummaryColumn>(c)));
+            row.push_back(
+                plaintext::escaped(stats::cell_text(arm, static_cast<stats::SummaryColumn>(c))));
     }
     std::vector<std::size_t> widths(stats::summary_column_count, 0);
     for (const std::vector<std::string> &row : rows) {
@@ -81,7 +85,7 @@ void write_summary_table(std::ostream &out, const stats::ExperimentSummary &summ
     if (!summary.verdicts.empty())
         out << '\n';
     for (const std::string &sentence : summary.verdicts)
-        out << sentence << '\n';
+        out << plaintext::escaped(sentence) << '\n';
 }
 
 void write_summary_json(std::ostream &out, const stats::ExperimentSummary &summary,
@@ -136,7 +140,8 @@ void write_summary_json(std::ostream &out, const stats::ExperimentSummary &summa
     json["pairs"] = std::move(pairs);
     json["verdicts"] = summary.verdicts;
     json["notes"] = merged.notes;
-    out << json.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+    // ASCII only, so that no name's control character reaches a terminal as it is.
+    out << json.dump(-1, ' ', true, ordered_json::error_handler_t::replace) << '\n';
 }
 
 int summarize_files(const std::vector<std::string> &files, bool json, std::ostream &out,
@@ -144,7 +149,7 @@ int summarize_files(const std::vector<std::string> &files, bool json, std::ostre
 {
     experiment::MergedResults merged;
     if (auto error = experiment::merge_result_files(files, merged)) {
-        err << "varnelo-run: " << error->message() << "\n";
+        err << "varnelo-run: " << plaintext::escaped(error->message()) << "\n";
         return 2;
     }
     const stats::ExperimentSummary summary = stats::summarize_arms(arm_runs(merged));
@@ -159,7 +164,7 @@ int summarize_files(const std::vector<std::string> &files, bool json, std::ostre
     if (!merged.notes.empty())
         out << '\n';
     for (const std::string &note : merged.notes)
-        out << "Note: " << note << '\n';
+        out << "Note: " << plaintext::escaped(note) << '\n';
     return 0;
 }
 
