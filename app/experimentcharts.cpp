@@ -89,7 +89,7 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
         names << arms[a].name;
         const std::vector<double> finals = [&] {
             std::vector<double> values;
-            for (const ExperimentRun &run : *arms[a].runs)
+            for (const experiment::ResultLine &run : *arms[a].runs)
                 if (std::isfinite(run.outcome.final_best))
                     values.push_back(run.outcome.final_best);
             return values;
@@ -151,7 +151,7 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms)
     std::vector<stats::RunLengthDistribution> distributions;
     for (const ChartArm &arm : arms) {
         std::vector<stats::RunOutcome> outcomes;
-        for (const ExperimentRun &run : *arm.runs) {
+        for (const experiment::ResultLine &run : *arm.runs) {
             outcomes.push_back(run.outcome);
             last = std::max(last, run.outcome.generations - 1);
         }
@@ -196,14 +196,13 @@ void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms)
     double least = std::numeric_limits<double>::infinity();
     double most = -least;
     for (const ChartArm &arm : arms) {
-        std::vector<std::vector<double>> curves;
-        for (const ExperimentRun &run : *arm.runs) {
-            const bool finite = std::all_of(run.bestSoFar.begin(), run.bestSoFar.end(),
-                                            [](double v) { return std::isfinite(v); });
-            if (finite)
-                curves.push_back(run.bestSoFar);
+        std::vector<std::span<const stats::CurveChange>> curves;
+        std::size_t length = 0;
+        for (const experiment::ResultLine &run : *arm.runs) {
+            curves.push_back(run.best_so_far);
+            length = std::max(length, static_cast<std::size_t>(run.outcome.generations));
         }
-        bands.push_back(stats::best_so_far_band(curves));
+        bands.push_back(stats::best_so_far_band(curves, length));
         const stats::CurveBand &band = bands.back();
         longest = std::max(longest, band.median.size());
         for (std::size_t g = 0; g < band.median.size(); ++g) {

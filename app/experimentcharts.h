@@ -7,7 +7,8 @@
 //    value is positive and they span two decades or more;
 //  - run lengths: per arm the share of its runs that had reached the optimum by each generation,
 //    a step line that stays below 1 while some runs never reached it;
-//  - best so far: per arm the median of its runs' best-so-far curves, in the interquartile band.
+//  - best so far: per arm the median of its runs' best-so-far curves, in the interquartile band,
+//    over the generations of the arm's longest run.
 // Long curves are thinned to a few hundred points, keeping the first and the last generation.
 
 #include "experimentrunner.h"
@@ -25,7 +26,7 @@ QT_END_NAMESPACE
 struct ChartArm
 {
     QString name;
-    const std::vector<ExperimentRun> *runs = nullptr;
+    const std::vector<experiment::ResultLine> *runs = nullptr;
 };
 
 // The colour of arm `index` in every chart.

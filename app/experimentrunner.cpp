@@ -6,9 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -123,36 +120,6 @@ void ExperimentRunner::cancel()
     });
 }
 
-bool ExperimentRunner::parseLine(const QByteArray &line, ExperimentRun &run) const
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject object = document.object();
-    if (!object.value(QLatin1String("arm_index")).isDouble()
-        || !object.value(QLatin1String("run")).isDouble()
-        || !object.value(QLatin1String("best_so_far")).isArray())
-        return false;
-    run.arm = object.value(QLatin1String("arm_index")).toInt();
-    run.run = object.value(QLatin1String("run")).toInt();
-    run.seed = static_cast<std::uint64_t>(object.value(QLatin1String("seed")).toDouble());
-    // The exact seed, beyond a double's 53 bits: read from the text.
-    const qsizetype at = line.indexOf("\"seed\":");
-    if (at >= 0)
-        run.seed = line.mid(at + 7, line.indexOf(',', at) - at - 7).toULongLong();
-    run.outcome.final_best = object.value(QLatin1String("final_best")).toDouble();
-    run.outcome.generations = object.value(QLatin1String("generations")).toInt();
-    const QJsonValue optimum = object.value(QLatin1String("optimum_generation"));
-    if (optimum.isDouble())
-        run.outcome.optimum_generation = optimum.toInt();
-    const QJsonArray curve = object.value(QLatin1String("best_so_far")).toArray();
-    run.bestSoFar.reserve(static_cast<std::size_t>(curve.size()));
-    for (const QJsonValue &value : curve)
-        run.bestSoFar.push_back(value.toDouble());
-    return true;
-}
-
 void ExperimentRunner::readOutput(Child &child)
 {
     child.pending += child.process->readAllStandardOutput();
@@ -161,13 +128,14 @@ void ExperimentRunner::readOutput(Child &child)
          end = child.pending.indexOf('\n', start)) {
         const QByteArray line = child.pending.mid(start, end - start);
         start = end + 1;
-        ExperimentRun run;
+        experiment::ResultLine run;
         if (line.trimmed().isEmpty())
             continue;
-        if (!parseLine(line, run)) {
+        if (const auto error =
+                experiment::parse_result_line(std::string_view(line.data(), line.size()), run)) {
             emit childFailed(QStringLiteral("Shard %1: a result line could not be read: %2")
                                  .arg(child.shard)
-                                 .arg(QString::fromUtf8(line.left(80))));
+                                 .arg(QString::fromStdString(error->message())));
             continue;
         }
         ++child.runs;

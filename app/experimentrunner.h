@@ -8,29 +8,21 @@
 //
 // The runner is found, in this order: the VARNELO_RUN environment variable; varnelo-run beside
 // the program; ../tools/varnelo-run from it (the build tree); varnelo-run on the PATH.
+//
+// Each line is read by the result lines' own reader (experiment/resultline.h); a line it refuses
+// is said in one line, and the runs go on.
 
-#include "runoutcome.h"
+#include "resultline.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 class QProcess;
-
-// One finished run, as a child reported it.
-struct ExperimentRun
-{
-    int arm = 0;
-    int run = 0;
-    std::uint64_t seed = 0;
-    stats::RunOutcome outcome;
-    std::vector<double> bestSoFar; // one per generation
-};
 
 class ExperimentRunner : public QObject
 {
@@ -62,7 +54,7 @@ public:
     static constexpr int cancel_grace_ms = 300;
 
 signals:
-    void runFinished(const ExperimentRun &run);
+    void runFinished(const experiment::ResultLine &run);
     // One line for a child that failed: it could not start, crashed, or ended with an error.
     void childFailed(const QString &line);
     // Every child has ended; `cancelled` when cancel() asked them to.
@@ -81,7 +73,6 @@ private:
 
     void readOutput(Child &child);
     void childEnded(Child &child);
-    bool parseLine(const QByteArray &line, ExperimentRun &run) const;
 
     QString m_runnerPath;
     std::unique_ptr<QTemporaryDir> m_folder;

@@ -3,14 +3,9 @@
 #include "experimenttab.h"
 
 #include "armnames.h"
+#include "armsummary.h"
 #include "experimentcharts.h"
-#include "mannwhitney.h"
 #include "message.h"
-#include "numbertext.h"
-#include "quantiles.h"
-#include "runlength.h"
-#include "verdict.h"
-#include "wilsoninterval.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -143,23 +138,16 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     LStatus->setStyleSheet(QStringLiteral("color: #a00000"));
     LStatus->hide();
 
-    TResults = new QTableWidget(0, 11, this);
+    TResults = new QTableWidget(0, static_cast<int>(stats::summary_column_count), this);
     TResults->setObjectName(QStringLiteral("TResults"));
-    TResults->setHorizontalHeaderLabels(
-        {QStringLiteral("Arm"), QStringLiteral("Runs"), QStringLiteral("Successes (95% CI)"),
-         QStringLiteral("Mean"), QStringLiteral("Median"), QStringLiteral("Best"),
-         QStringLiteral("Worst"), QStringLiteral("Generations to optimum"),
-         QStringLiteral("Expected running time"), QStringLiteral("p (Mann-Whitney)"),
-         QStringLiteral("A12")});
-    TResults->horizontalHeaderItem(7)->setToolTip(
-        QStringLiteral("Mean generations of the runs that reached the optimum"));
-    TResults->horizontalHeaderItem(8)->setToolTip(
-        QStringLiteral("Generations of all runs per run that reached the optimum"));
-    TResults->horizontalHeaderItem(9)->setToolTip(
-        QStringLiteral("Two-sided p-value of the final best against the first arm"));
-    TResults->horizontalHeaderItem(10)->setToolTip(
-        QStringLiteral("Vargha and Delaney's A12: the chance that a run of this arm ends lower "
-                       "than one of the first arm, ties counting half"));
+    for (std::size_t c = 0; c < stats::summary_column_count; ++c) {
+        const stats::ColumnText &text = stats::summary_columns[c];
+        auto *header = new QTableWidgetItem(
+            QString::fromUtf8(text.title.data(), static_cast<qsizetype>(text.title.size())));
+        header->setToolTip(
+            QString::fromUtf8(text.tooltip.data(), static_cast<qsizetype>(text.tooltip.size())));
+        TResults->setHorizontalHeaderItem(static_cast<int>(c), header);
+    }
     TResults->verticalHeader()->setVisible(false);
     TResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -482,8 +470,8 @@ void ExperimentTab::showExperiment(const experiment::ExperimentFile &file,
 bool ExperimentTab::readyTo(const QString &verb) const
 {
     if (m_arms.empty()) {
-        show_message(QStringLiteral("Nothing to %1: add an arm first (Add current settings).")
-                         .arg(verb));
+        show_message(
+            QStringLiteral("Nothing to %1: add an arm first (Add current settings).").arg(verb));
         return false;
     }
     if (!seed()) {
@@ -555,11 +543,11 @@ void ExperimentTab::BCancelClick()
     m_runner->cancel();
 }
 
-void ExperimentTab::runArrived(const ExperimentRun &run)
+void ExperimentTab::runArrived(const experiment::ResultLine &run)
 {
-    if (run.arm < 0 || run.arm >= static_cast<int>(m_results.size()))
+    if (run.arm_index < 0 || run.arm_index >= static_cast<int>(m_results.size()))
         return;
-    m_results[static_cast<std::size_t>(run.arm)].push_back(run);
+    m_results[static_cast<std::size_t>(run.arm_index)].push_back(run);
     m_resultsStale = true;
 }
 
@@ -634,67 +622,22 @@ void ExperimentTab::addStatus(const QString &line)
     LStatus->show();
 }
 
-namespace {
-
-QString number(double value)
-{
-    return QString::fromStdString(numtext::general_text(value, 4));
-}
-
-} // namespace
-
 void ExperimentTab::updateResults()
 {
     m_resultsStale = false;
-    TResults->setRowCount(static_cast<int>(m_results.size()));
-    std::vector<std::vector<stats::RunOutcome>> outcomes(m_results.size());
-    for (std::size_t a = 0; a < m_results.size(); ++a)
-        for (const ExperimentRun &run : m_results[a])
-            outcomes[a].push_back(run.outcome);
-    const std::vector<double> baseline =
-        outcomes.empty() ? std::vector<double>() : stats::final_values(outcomes[0]);
-
-    QStringList verdicts;
+    std::vector<stats::ArmRuns> arms(m_results.size());
     for (std::size_t a = 0; a < m_results.size(); ++a) {
-        const auto &runs = outcomes[a];
-        const std::vector<double> finals = stats::final_values(runs);
-        const std::size_t successes = stats::success_count(runs);
-        QStringList cells(11);
-        cells[0] = QString::fromStdString(m_resultArms[a]);
-        cells[1] = QString::number(runs.size());
-        if (const auto interval = stats::wilson_interval(successes, runs.size()))
-            cells[2] = QStringLiteral("%1 (%2–%3%)")
-                           .arg(successes)
-                           .arg(QString::number(interval->lower * 100, 'f', 0))
-                           .arg(QString::number(interval->upper * 100, 'f', 0));
-        if (const auto summary = stats::summarize(finals)) {
-            cells[3] = number(summary->mean);
-            cells[4] = number(summary->median);
-            cells[5] = number(summary->minimum);
-            cells[6] = number(summary->maximum);
+        arms[a].name = m_resultArms[a];
+        for (const experiment::ResultLine &run : m_results[a]) {
+            arms[a].outcomes.push_back(run.outcome);
+            arms[a].seeds.push_back(run.seed);
         }
-        if (successes > 0) {
-            double sum = 0;
-            for (const stats::RunOutcome &run : runs)
-                if (run.optimum_generation)
-                    sum += *run.optimum_generation;
-            cells[7] = QString::number(sum / static_cast<double>(successes), 'f', 1);
-        }
-        if (const auto ert = stats::expected_running_time(runs))
-            cells[8] = QString::number(*ert, 'f', 1);
-        else if (!runs.empty())
-            cells[8] = QStringLiteral("∞");
-        if (a > 0) {
-            if (const auto test = stats::mann_whitney_u(finals, baseline))
-                cells[9] = QString::fromStdString(stats::p_value_text(test->p_value));
-            // Lower is better: the chance that this arm's run ends below the first arm's.
-            if (const auto a12 = stats::vargha_delaney_a12(baseline, finals))
-                cells[10] = QString::number(*a12, 'f', 2);
-            if (!outcomes[0].empty() || !runs.empty())
-                verdicts << QString::fromStdString(stats::verdict_sentence(
-                    stats::compare_arms(m_resultArms[a], runs, m_resultArms[0], outcomes[0])));
-        }
-        for (int column = 0; column < 11; ++column) {
+    }
+    const stats::ExperimentSummary summary = stats::summarize_arms(arms);
+
+    TResults->setRowCount(static_cast<int>(summary.arms.size()));
+    for (std::size_t a = 0; a < summary.arms.size(); ++a) {
+        for (int column = 0; column < TResults->columnCount(); ++column) {
             QTableWidgetItem *item = TResults->item(static_cast<int>(a), column);
             if (!item) {
                 item = new QTableWidgetItem;
@@ -702,10 +645,15 @@ void ExperimentTab::updateResults()
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 TResults->setItem(static_cast<int>(a), column, item);
             }
-            if (item->text() != cells[column])
-                item->setText(cells[column]);
+            const QString text = QString::fromStdString(
+                stats::cell_text(summary.arms[a], static_cast<stats::SummaryColumn>(column)));
+            if (item->text() != text)
+                item->setText(text);
         }
     }
+    QStringList verdicts;
+    for (const std::string &sentence : summary.verdicts)
+        verdicts << QString::fromStdString(sentence);
     LVerdict->setText(verdicts.join(QLatin1Char('\n')));
 
     m_chartsDrawn.fill(false);
@@ -769,12 +717,14 @@ QByteArray ExperimentTab::runsCsv() const
     QString text =
         QStringLiteral("arm,arm_index,run,seed,final_best,generations,optimum_generation\n");
     for (std::size_t a = 0; a < m_results.size(); ++a) {
-        std::vector<const ExperimentRun *> sorted;
-        for (const ExperimentRun &run : m_results[a])
+        std::vector<const experiment::ResultLine *> sorted;
+        for (const experiment::ResultLine &run : m_results[a])
             sorted.push_back(&run);
         std::sort(sorted.begin(), sorted.end(),
-                  [](const ExperimentRun *x, const ExperimentRun *y) { return x->run < y->run; });
-        for (const ExperimentRun *run : sorted)
+                  [](const experiment::ResultLine *x, const experiment::ResultLine *y) {
+                      return x->run < y->run;
+                  });
+        for (const experiment::ResultLine *run : sorted)
             text += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
                         .arg(csvField(QString::fromStdString(m_resultArms[a])))
                         .arg(a)

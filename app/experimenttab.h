@@ -13,10 +13,11 @@
 //  - Run sends the runs to child processes of varnelo-run (experimentrunner.h), as many as the
 //    machine has cores; a progress bar with the time left; Cancel stops them all at once. A child
 //    that fails is said in one line under the progress bar; the results so far stay.
-//  - As runs finish, a table per arm (runs, successes with a 95% Wilson interval, mean, median,
-//    best and worst final best, mean generations to the optimum, expected running time, and
-//    against the first arm the Mann-Whitney p-value and Vargha and Delaney's A12) and one plain
-//    sentence per arm against the first; the charts of experimentcharts.h beside them.
+//  - As runs finish, a table per arm and the verdict, both from stats::summarize_arms
+//    (armsummary.h: runs, successes with a 95% Wilson interval, mean, median, best and worst final
+//    best, mean generations to the optimum, expected running time, and against the first arm the
+//    Mann-Whitney p-value and Vargha and Delaney's A12; the arms compared and ranked in plain
+//    words); the charts of experimentcharts.h beside them.
 //  - Export on request: every run as CSV, the chart shown as PNG, the experiment file (Save).
 // The tab only reads `define`, never writes it.
 
@@ -98,7 +99,7 @@ public:
     // The arms' names and every finished run of the experiment last started, per arm, in the
     // order they arrived.
     const std::vector<std::string> &resultArms() const { return m_resultArms; }
-    const std::vector<std::vector<ExperimentRun>> &results() const { return m_results; }
+    const std::vector<std::vector<experiment::ResultLine>> &results() const { return m_results; }
     // Brings the table, the verdict and the chart in view up to date now (a timer does it while
     // runs arrive; a chart brought into view is drawn then).
     void updateResults();
@@ -146,7 +147,7 @@ private:
     void clearResults();
     // While runs go, what would change the experiment is off.
     void setPlanLocked(bool locked);
-    void runArrived(const ExperimentRun &run);
+    void runArrived(const experiment::ResultLine &run);
     void runsEnded(bool cancelled);
     void updateProgress();
     void drawShownChart();
@@ -167,5 +168,5 @@ private:
     bool m_resultsStale = false;
     std::array<bool, 3> m_chartsDrawn {}; // per page of PCharts, up to date with the results
     std::vector<std::string> m_resultArms;
-    std::vector<std::vector<ExperimentRun>> m_results;
+    std::vector<std::vector<experiment::ResultLine>> m_results;
 };

@@ -95,6 +95,50 @@ std::string general_text(double value, int digits, std::string_view separator)
     return text;
 }
 
+std::string fixed_text(double value, int decimals, std::string_view separator)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return general_text(value, 1);
+    decimals = std::clamp(decimals, 0, 17);
+
+    // printf writes a double's exact decimal digits when asked for enough of them; a double of
+    // 53 bits never has a further digit 40 places after the one that decides the rounding, so
+    // these digits decide a half exactly. printf's own rounding would take halves to even.
+    char buffer[400];
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 40, std::fabs(value));
+    std::string digits; // every digit, without the point
+    std::size_t whole = 0; // digits before the point
+    for (const char c : std::string_view(buffer, static_cast<std::size_t>(std::max(length, 0)))) {
+        if (is_digit(c))
+            digits += c;
+        else if (whole == 0)
+            whole = digits.size();
+    }
+    const std::size_t kept = whole + static_cast<std::size_t>(decimals);
+    const bool up = digits[kept] >= '5';
+    digits.resize(kept);
+    if (up) {
+        std::size_t i = kept;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+            ++whole;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string text = value < 0 && !zero ? "-" : "";
+    text += digits.substr(0, whole);
+    if (decimals > 0) {
+        text += separator;
+        text += digits.substr(whole);
+    }
+    return text;
+}
+
 Parsed<int> parse_integer(std::string_view text)
 {
     if (text.empty())

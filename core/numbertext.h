@@ -24,6 +24,11 @@ std::string integer_text(long long value);
 // UTF-8 text (".", "," or "٫").
 std::string general_text(double value, int digits, std::string_view separator = ".");
 
+// `decimals` (0 to 17) digits after the point, the exact value of the double rounded there with
+// halves away from zero (0.125 at two decimals is "0.13", 2.5 at none "3"); a minus sign only when
+// a digit is not zero. Plain notation always. Infinities and NaN as in general_text().
+std::string fixed_text(double value, int decimals, std::string_view separator = ".");
+
 enum class ParseStatus { Ok, Empty, Invalid };
 
 template<class T> struct Parsed

@@ -2,12 +2,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typical progress of an arm: per generation, the median and the interquartile band of its
-// runs' best-so-far curves.
+// runs' best-so-far curves; and a best-so-far curve held by its change points, which is how runs
+// keep and store it.
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
 namespace stats {
+
+// One change of a curve: from `generation` (counted from 0) on, the curve holds `value`.
+struct CurveChange
+{
+    int generation = 0;
+    double value = 0.0;
+
+    bool operator==(const CurveChange &) const = default;
+};
+
+// A curve with one value per generation, held by its changes: the first generation, then every
+// generation whose value differs from the one before, ascending. A best-so-far curve changes only
+// where the run improved, so a run of 10,000 generations keeps a few dozen entries.
+std::vector<CurveChange> curve_changes(std::span<const double> curve);
+
+// The curve back from its changes, `length` values long: each change's value from its generation
+// up to the next change, the last one carried on to the end; changes at or beyond `length` are
+// not reached. Empty when `changes` is.
+std::vector<double> curve_values(std::span<const CurveChange> changes, std::size_t length);
 
 // Three curves of the same length, one value per generation.
 struct CurveBand
@@ -17,12 +38,16 @@ struct CurveBand
     std::vector<double> upper_quartile;
 };
 
-// `curves` holds one best-so-far curve per run, curve[g] the best value found up to generation g;
-// they are taken as given (no running minimum is applied). The band is as long as the longest
-// curve. A shorter curve counts with its last value for every later generation: a run that stopped
-// at the optimum stays there. At each generation the quartiles and the median are type 7 over every
-// non-empty curve (quantiles.h); empty curves take no part. No non-empty curve: an empty band.
-// Values must be finite (not checked).
+// `curves` holds one best-so-far curve per run by its changes (curve_changes), taken as given (no
+// running minimum is applied); the band is `length` generations long. Each curve holds its last
+// value for every later generation: a run that stopped at the optimum stays there. At each
+// generation the quartiles and the median are type 7 over every non-empty curve (quantiles.h);
+// empty curves take no part. No non-empty curve: an empty band. Memory beyond the band is one
+// value per curve, however long the curves. Values must be finite (not checked).
+CurveBand best_so_far_band(std::span<const std::span<const CurveChange>> curves,
+                           std::size_t length);
+
+// The same for curves of one value per generation: the band is as long as the longest curve.
 CurveBand best_so_far_band(std::span<const std::vector<double>> curves);
 
 } // namespace stats

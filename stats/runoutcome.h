@@ -17,6 +17,8 @@ struct RunOutcome
     double final_best = 0.0; // the best value at the end of the run; lower is better
     int generations = 0; // generations evaluated; a run that reached the optimum stopped there
     std::optional<int> optimum_generation; // the generation (counted from 0) that reached it
+
+    bool operator==(const RunOutcome &) const = default;
 };
 
 // The runs' final values, in the runs' order.

@@ -38,16 +38,6 @@ bool valid_p(double p)
     return p >= 0.0 && p <= 1.0;
 }
 
-bool told_apart(double p)
-{
-    if (!valid_p(p))
-        return false;
-    if (p < 0.001)
-        return true;
-    const RoundedP rounded = round_p(p);
-    return rounded.exponent < -2 || (rounded.exponent == -2 && rounded.mantissa < 50);
-}
-
 // count / total in whole percent, halves up, kept off 0 and 100 unless exact. total > 0.
 std::string percent(std::size_t count, std::size_t total)
 {
@@ -85,6 +75,16 @@ ArmComparison compare_arms(std::string_view name, std::span<const RunOutcome> ru
     return comparison;
 }
 
+bool clear_difference(double p)
+{
+    if (!valid_p(p))
+        return false;
+    if (p < 0.001)
+        return true;
+    const RoundedP rounded = round_p(p);
+    return rounded.exponent < -2 || (rounded.exponent == -2 && rounded.mantissa < 50);
+}
+
 std::string p_value_text(double p)
 {
     if (!valid_p(p))
@@ -112,7 +112,7 @@ std::string verdict_sentence(const ArmComparison &c)
         + std::to_string(c.baseline_successes) + " of " + std::to_string(c.baseline_runs);
     const std::string p_text = p_value_text(c.p_value);
 
-    if (!told_apart(c.p_value) || c.pairs.pairs == 0) {
+    if (!clear_difference(c.p_value) || c.pairs.pairs == 0) {
         sentence += "; their final values show no clear difference in ";
         if (c.runs == c.baseline_runs)
             sentence += runs_text(c.runs);

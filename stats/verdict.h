@@ -39,6 +39,11 @@ ArmComparison compare_arms(std::string_view name, std::span<const RunOutcome> ru
 // there ("p = 0.10" for 0.0996). NaN or a value outside [0, 1]: "p undefined". Locale-independent.
 std::string p_value_text(double p);
 
+// Whether a p-value tells two arms apart, judged by the p-value *as shown* by p_value_text, so
+// that a sentence never pairs "p = 0.050" with a difference: below 0.001, or its two-digit
+// rounding below 0.05. NaN or a value outside [0, 1]: no.
+bool clear_difference(double p);
+
 // The sentence for `comparison`, from these rules, with k of n the arms' successes and runs and
 // the names as given:
 //
@@ -46,8 +51,7 @@ std::string p_value_text(double p);
 //    has no runs." ("neither has any runs" when both have none).
 // 2. Otherwise it begins "<name> reached the optimum in <k> of <n> runs, <baseline> in <k0> of
 //    <n0>" ("of 1 run" when n is 1), and goes on by the p-value *as shown* by p_value_text, so
-//    the sentence never pairs "p = 0.050" with a difference: the arms are told apart when p is
-//    below 0.001 or its two-digit rounding is below 0.05.
+//    the sentence never pairs "p = 0.050" with a difference (clear_difference).
 // 3. Not told apart: "; their final values show no clear difference in <n> runs (<p>); try more
 //    runs." ("in <n> and <n0> runs" when the counts differ, "in 1 run" for one each).
 // 4. Told apart: "; its final values were <lower|higher> in <X>% of pairs of runs[, equal in

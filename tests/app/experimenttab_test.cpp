@@ -94,13 +94,13 @@ QString fakeRunner(const QTemporaryDir &folder, const QByteArray &body)
     return path;
 }
 
-ExperimentRun madeRun(double finalBest, int generations, std::optional<int> optimum = {})
+experiment::ResultLine madeRun(double finalBest, int generations, std::optional<int> optimum = {})
 {
-    ExperimentRun run;
+    experiment::ResultLine run;
     run.outcome.final_best = finalBest;
     run.outcome.generations = generations;
     run.outcome.optimum_generation = optimum;
-    run.bestSoFar.assign(static_cast<std::size_t>(generations), finalBest);
+    run.best_so_far = {{0, finalBest}};
     return run;
 }
 
@@ -323,11 +323,12 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
     for (const auto &arm : tab.results()) {
         QCOMPARE(arm.size(), std::size_t(6));
         std::vector<std::uint64_t> seeds;
-        for (const ExperimentRun &run : arm) {
+        for (const experiment::ResultLine &run : arm) {
             seeds.push_back(run.seed);
             QCOMPARE(run.seed, 40u + std::uint64_t(run.run));
-            QVERIFY(!run.bestSoFar.empty());
-            QCOMPARE(run.bestSoFar.back(), run.outcome.final_best);
+            QVERIFY(!run.best_so_far.empty());
+            QCOMPARE(run.best_so_far.back().value, run.outcome.final_best);
+            QVERIFY(run.identity.has_value());
         }
         std::sort(seeds.begin(), seeds.end());
         QCOMPARE(seeds, std::vector<std::uint64_t>({40, 41, 42, 43, 44, 45}));
@@ -553,11 +554,11 @@ void ExperimentTabTest::finalBestAxis()
 {
     QFETCH(QList<double>, finals);
     QFETCH(bool, logarithmic);
-    std::vector<ExperimentRun> first;
+    std::vector<experiment::ResultLine> first;
     for (double value : finals)
         first.push_back(madeRun(value, 5));
-    const std::vector<ExperimentRun> second = {madeRun(finals[1], 5)};
-    const std::vector<ExperimentRun> empty;
+    const std::vector<experiment::ResultLine> second = {madeRun(finals[1], 5)};
+    const std::vector<experiment::ResultLine> empty;
     QChart chart;
     drawFinalBest(&chart, {{"a", &first}, {"b", &second}, {"none yet", &empty}});
     const auto boxes = seriesOf<QBoxPlotSeries>(&chart);
@@ -580,7 +581,7 @@ void ExperimentTabTest::finalBestAxis()
 // the last generation run.
 void ExperimentTabTest::runLengthsStepAndStayBelowOne()
 {
-    const std::vector<ExperimentRun> arm = {madeRun(0, 8, 7), madeRun(0.5, 20), madeRun(0, 4, 3)};
+    const std::vector<experiment::ResultLine> arm = {madeRun(0, 8, 7), madeRun(0.5, 20), madeRun(0, 4, 3)};
     QChart chart;
     drawRunLengths(&chart, {{"a", &arm}});
     const auto lines = seriesOf<QLineSeries>(&chart);
@@ -594,10 +595,13 @@ void ExperimentTabTest::runLengthsStepAndStayBelowOne()
 // at the optimum counts with its last value.
 void ExperimentTabTest::bestSoFarIsTheMedianInItsBand()
 {
-    std::vector<ExperimentRun> arm(3);
-    arm[0].bestSoFar = {9, 5, 1};
-    arm[1].bestSoFar = {8, 0};
-    arm[2].bestSoFar = {7, 6, 4};
+    std::vector<experiment::ResultLine> arm(3);
+    arm[0].best_so_far = {{0, 9}, {1, 5}, {2, 1}};
+    arm[0].outcome.generations = 3;
+    arm[1].best_so_far = {{0, 8}, {1, 0}};
+    arm[1].outcome.generations = 2;
+    arm[2].best_so_far = {{0, 7}, {1, 6}, {2, 4}};
+    arm[2].outcome.generations = 3;
     QChart chart;
     drawBestSoFar(&chart, {{"a", &arm}});
     const auto areas = seriesOf<QAreaSeries>(&chart);

@@ -280,3 +280,37 @@ TEST(NumberText, ParseRealNarrowedToSinglePrecision)
     ASSERT_TRUE(parsed.ok());
     EXPECT_EQ(static_cast<double>(static_cast<float>(parsed.value)), 0.28999999165534973);
 }
+
+// Halves away from zero on the double's exact value: 0.125 and 2.5 are exact halves, 0.15 is held
+// as 0.1499999... and 1.005 as 1.00499999...; a carry runs through nines.
+TEST(NumberText, FixedText)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.125, 2, "0.13"},
+        {2.5, 0, "3"},
+        {3.5, 0, "4"},
+        {-2.5, 0, "-3"},
+        {0.15, 1, "0.1"},
+        {1.005, 2, "1.00"},
+        {12.25, 1, "12.3"},
+        {99.96, 1, "100.0"},
+        {9.5, 0, "10"},
+        {-0.04, 1, "0.0"},
+        {0.0, 2, "0.00"},
+        {80.123, 0, "80"},
+        {1e20, 1, "100000000000000000000.0"},
+        {123.456, 17, "123.45600000000000307"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(numtext::fixed_text(c.value, c.decimals), c.text);
+    }
+    EXPECT_EQ(numtext::fixed_text(0.5, 1, ","), "0,5");
+    EXPECT_EQ(numtext::fixed_text(std::numeric_limits<double>::infinity(), 1), "INF");
+}

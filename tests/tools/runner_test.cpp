@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experiment.h"
 #include "options.h"
+#include "summary.h"
 
 #include "define.h"
 #include "functions.h"
@@ -285,7 +286,7 @@ TEST(RunnerProgram, UniaryReachesItsOptimumAndWritesCsv)
     const std::string csv = ::testing::TempDir() + "varnelo_runner_test.csv";
     const Command result = run_program("--seed 7 --runs 4 --jobs 2 --quiet --csv " + csv);
     ASSERT_EQ(result.status, 0) << result.out;
-    EXPECT_NE(result.out.find("optimum reached in 4 (100%)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(" 4 (51\u2013100%) "), std::string::npos) << result.out;
 
     std::ifstream in(csv);
     std::string line;
@@ -399,8 +400,14 @@ TEST(RunnerSummary, SaysWhyEachRunStopped)
     std::ostringstream out;
     runner::write_summary(out, results);
     const std::string summary = out.str();
-    EXPECT_EQ(summary.substr(0, lines.size()), lines);
-    EXPECT_NE(summary.find("runs: 4, optimum reached in 1 (25%)\n"), std::string::npos) << summary;
+    EXPECT_EQ(summary, lines);
+
+    // The figures over the runs are the arms' table's: 1 of 4 reached the optimum.
+    std::ostringstream table;
+    const std::vector<stats::ArmRuns> arms {runner::arm_runs(runner::unnamed_arm, results)};
+    runner::write_summary_table(table, stats::summarize_arms(arms));
+    EXPECT_NE(table.str().find("\nbase     4  "), std::string::npos) << table.str();
+    EXPECT_NE(table.str().find("  1 (5\u201370%)  "), std::string::npos) << table.str();
 }
 
 // Real runs record why they stopped, in step with the generations they report.
@@ -568,6 +575,12 @@ TEST_F(RunnerFiles, BadFilesAndShardsGetOneLine)
         {{"--write-settings", ""}, "--write-settings: the file name is empty"},
         {{"--write-settings", "-", "--results", "-"},
          "--write-settings: not to standard output when --results writes there"},
+        {{"--summarize", bit, "--csv", bad},
+         "--summarize: not with --csv; it reads results already made"},
+        {{"--experiment", study, "--summarize", bit},
+         "--summarize: not with --experiment; it reads results already made"},
+        {{"--format", "json"}, "--format: only with --summarize"},
+        {{"--summarize", bit, "--format", "xml"}, "--format: 'xml' is not text or json"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
@@ -600,7 +613,7 @@ TEST_F(RunnerFiles, WrittenSettingsGiveTheSameRun)
                                      + file("again.toml") + runs + file("read.jsonl"));
     ASSERT_EQ(direct.status, 0) << direct.out;
     ASSERT_EQ(read.status, 0) << read.out;
-    EXPECT_NE(direct.out.find("runs: 3,"), std::string::npos) << direct.out;
+    EXPECT_NE(direct.out.find("\nbase     3  "), std::string::npos) << direct.out;
     EXPECT_EQ(read.out, direct.out);
     EXPECT_EQ(contents(file("read.jsonl")), contents(file("direct.jsonl")));
     EXPECT_EQ(contents(file("again.toml")), contents(settings));
@@ -633,12 +646,21 @@ TEST_F(RunnerFiles, ArmsRunTheSameSeedsAndResultsHoldEveryRun)
             EXPECT_EQ(line["arm_index"], arm);
             EXPECT_EQ(line["run"], run);
             EXPECT_EQ(line["seed"], 40 + run);
-            const auto &best = line["best_so_far"];
-            ASSERT_EQ(best.size(), line["generations"].get<std::size_t>());
-            EXPECT_EQ(best.size(), 26u); // generations 0 to 25: Sphere's optimum is out of reach
+            EXPECT_EQ(line["format"], 2);
+            EXPECT_EQ(line["first_seed"], 40);
+            EXPECT_EQ(line["runs"], 3);
+            EXPECT_EQ(line["generations"], 26); // 0 to 25: Sphere's optimum is out of reach
             EXPECT_EQ(line["optimum_generation"], nullptr);
-            EXPECT_EQ(line["final_best"], best.back());
-            EXPECT_TRUE(std::is_sorted(best.rbegin(), best.rend())) << best; // never worse
+            // The best so far by its improvements: from generation 0, each one lower.
+            const auto &best = line["improvements"];
+            ASSERT_FALSE(best.empty());
+            EXPECT_EQ(best.front()[0], 0);
+            for (std::size_t i = 1; i < best.size(); ++i) {
+                EXPECT_GT(best[i][0], best[i - 1][0]) << best;
+                EXPECT_LT(best[i][1], best[i - 1][1]) << best;
+            }
+            EXPECT_LT(best.back()[0], 26);
+            EXPECT_EQ(line["final_best"], best.back()[1]);
 
             // Run alone, the run is the same but for its arm.
             EXPECT_EQ(plain_lines[static_cast<std::size_t>(run)]["arm"], nullptr);
@@ -648,7 +670,8 @@ TEST_F(RunnerFiles, ArmsRunTheSameSeedsAndResultsHoldEveryRun)
             EXPECT_EQ(line, plain_lines[static_cast<std::size_t>(run)]);
         }
     }
-    EXPECT_NE(lines[0]["best_so_far"], lines[3]["best_so_far"]); // the encodings differ
+    EXPECT_NE(lines[0]["improvements"], lines[3]["improvements"]); // the encodings differ
+    EXPECT_NE(lines[0]["settings_hash"], lines[3]["settings_hash"]);
 }
 
 // The results of the shards, put together, are those of the whole experiment, field by field.
@@ -675,12 +698,95 @@ TEST_F(RunnerFiles, ShardsTogetherHoldTheWholeExperiment)
     std::sort(together.begin(), together.end(), by_arm_and_run);
     EXPECT_EQ(together, expected);
 
+    // --summarize of the shards says what the whole experiment says at its end; of one shard, it
+    // says which runs are missing.
+    std::string shards;
+    for (int k = 0; k < 3; ++k)
+        shards += " " + file("shard-" + std::to_string(k) + ".jsonl");
+    const Command together_summary = run_program("--summarize" + shards);
+    ASSERT_EQ(together_summary.status, 0) << together_summary.out;
+    EXPECT_EQ(together_summary.out, run_program("--summarize " + file("whole.jsonl")).out);
+    EXPECT_NE(together_summary.out.find("\ngray  "), std::string::npos) << together_summary.out;
+    EXPECT_NE(together_summary.out.find("\ngray reached the optimum in "), std::string::npos);
+    ASSERT_GT(whole.out.size(), together_summary.out.size());
+    EXPECT_EQ(whole.out.substr(whole.out.size() - together_summary.out.size()),
+              together_summary.out);
+    const Command one_shard = run_program("--summarize " + file("shard-0.jsonl"));
+    EXPECT_EQ(one_shard.status, 0);
+    EXPECT_NE(one_shard.out.find("\nNote: binary: runs 1\u20132 and 4 missing\n"),
+              std::string::npos)
+        << one_shard.out;
+
+    // For scripts, every figure as one JSON object.
+    const Command json = run_program("--summarize" + shards + " --format json 2>/dev/null");
+    ASSERT_EQ(json.status, 0) << json.out;
+    const nlohmann::json summary = nlohmann::json::parse(json.out);
+    EXPECT_EQ(summary["first_seed"], 40);
+    EXPECT_EQ(summary["runs"], 5);
+    ASSERT_EQ(summary["arms"].size(), 2u);
+    EXPECT_EQ(summary["arms"][1]["name"], "gray");
+    EXPECT_EQ(summary["arms"][1]["runs"], 5);
+    EXPECT_TRUE(summary["arms"][1]["p_value"].is_number());
+    EXPECT_TRUE(summary["arms"][0]["final_best"]["median"].is_number());
+    EXPECT_EQ(summary["pairs"].size(), 1u);
+    EXPECT_EQ(summary["verdicts"].size(), 1u);
+
     // A shard beyond the runs has none to make, and says so.
     const Command empty = run_program("--experiment " + study + " -r 5 -q --shard 7/8 --results "
                                       + file("empty.jsonl"));
     EXPECT_EQ(empty.status, 0) << empty.out;
     EXPECT_EQ(contents(file("empty.jsonl")), "");
     EXPECT_NE(empty.out.find("shard 7/8 holds none of the 5 runs"), std::string::npos) << empty.out;
+}
+
+// Files of different experiments, or of other settings under one arm's name, are refused in one
+// line that names both files; nothing else is printed.
+TEST_F(RunnerFiles, SummarizeRefusesFilesThatDoNotBelongTogether)
+{
+    const std::string study = file("study.toml", two_arms);
+    std::string other_text = two_arms;
+    other_text.replace(other_text.find("population = 10"), 15, "population = 12");
+    const std::string other = file("other.toml", other_text);
+    ASSERT_EQ(run_program("--experiment " + study + " -q --results " + file("a.jsonl")).status, 0);
+    ASSERT_EQ(run_program("--experiment " + other + " -q --results " + file("b.jsonl")).status, 0);
+    ASSERT_EQ(
+        run_program("--experiment " + study + " -q -s 41 --results " + file("c.jsonl")).status, 0);
+
+    const Command settings = run_program("--summarize " + file("a.jsonl") + " " + file("b.jsonl"));
+    EXPECT_EQ(settings.status, 2);
+    EXPECT_EQ(settings.out,
+              "varnelo-run: " + file("b.jsonl")
+                  + ":1: settings_hash: arm \"binary\" has other settings here than in "
+                  + file("a.jsonl") + ":1; runs of different settings are not merged\n");
+    const Command seed = run_program("--summarize " + file("a.jsonl") + " " + file("c.jsonl"));
+    EXPECT_EQ(seed.status, 2);
+    EXPECT_EQ(seed.out,
+              "varnelo-run: " + file("c.jsonl") + ":1: first_seed: 41 here, 40 in "
+                  + file("a.jsonl") + ":1; runs of different experiments are not merged\n");
+    const Command missing = run_program("--summarize " + file("none.jsonl"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out,
+              "varnelo-run: " + file("none.jsonl") + ": cannot open: No such file or directory\n");
+}
+
+// A name read from a result file reaches the terminal escaped, in the table and in the verdict.
+TEST_F(RunnerFiles, SummarizeEscapesNamesFromFiles)
+{
+    std::string lines;
+    for (const char *arm : {"plain", "\\u001b[31mred"}) {
+        for (int run = 0; run < 2; ++run)
+            lines += std::string(R"({"arm":")") + arm + R"(","arm_index":0,"run":)"
+                + std::to_string(run) + R"(,"seed":)" + std::to_string(run)
+                + R"(,"final_best":1,"generations":1,"optimum_generation":null,"best_so_far":[1]})"
+                + "\n";
+    }
+    const Command summary = run_program("--summarize " + file("names.jsonl", lines));
+    ASSERT_EQ(summary.status, 0) << summary.out;
+    EXPECT_EQ(summary.out.find('\x1b'), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("\n\\u001B[31mred  "), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("\n\\u001B[31mred reached the optimum in 0 of 2 runs"),
+              std::string::npos)
+        << summary.out;
 }
 
 // --results writes as --csv does: a failed write is a failure, and "-" is standard output, with
@@ -701,7 +807,7 @@ TEST_F(RunnerFiles, ResultsGoToAFileOrToStandardOutput)
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3]["seed"], 6);
     const Command err = run_program("-s 3 -r 4 -n 5 -q --results - >/dev/null");
-    EXPECT_NE(err.out.find("runs: 4,"), std::string::npos) << err.out;
+    EXPECT_NE(err.out.find("\nbase     4  "), std::string::npos) << err.out;
     EXPECT_EQ(err.out.find("{\"arm\""), std::string::npos) << err.out;
 }
 

@@ -14,7 +14,6 @@
 #include <functional>
 #include <iomanip>
 #include <mutex>
-#include <numeric>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -203,7 +202,8 @@ private:
         worker.run = nullptr;
     }
 
-    // With the lock held: the next run to hand on has ended (and nothing has stopped the hand-over).
+    // With the lock held: the next run to hand on has ended (and nothing has stopped the
+    // hand-over).
     bool next_has_ended() const
     {
         return !m_stopping && m_handed < m_runs && m_ended[static_cast<std::size_t>(m_handed)];
@@ -254,21 +254,40 @@ private:
     bool m_stopping = false;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 } // namespace
 
 ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
                                  const ExperimentHooks &hooks, Shard shard)
 {
     return Experiment(first_seed, runs, jobs, hooks, shard).run();
+}
+
+stats::RunOutcome outcome_of(const RunResult &result)
+{
+    stats::RunOutcome outcome;
+    outcome.final_best = result.final_best;
+    outcome.generations = result.generations;
+    if (result.optimum_generation >= 0)
+        outcome.optimum_generation = result.optimum_generation;
+    return outcome;
+}
+
+experiment::ResultLine result_line(const RunResult &result, const std::optional<std::string> &arm,
+                                   int arm_index, const experiment::RunIdentity &identity)
+{
+    experiment::ResultLine line;
+    line.arm = arm;
+    line.arm_index = arm_index;
+    line.run = result.run;
+    line.seed = result.seed;
+    line.outcome = outcome_of(result);
+    std::vector<double> curve;
+    curve.reserve(result.rows.size());
+    for (const GenerationRow &row : result.rows)
+        curve.push_back(row.best_so_far);
+    line.best_so_far = stats::curve_changes(curve);
+    line.identity = identity;
+    return line;
 }
 
 void write_csv_rows(std::ostream &out, const RunResult &result)
@@ -280,8 +299,6 @@ void write_csv_rows(std::ostream &out, const RunResult &result)
 void write_summary(std::ostream &out, const std::vector<RunResult> &results)
 {
     out << std::setprecision(15);
-    std::vector<double> finals;
-    std::vector<double> reached;
     for (const RunResult &result : results) {
         out << "run " << result.run << " (seed " << result.seed << "): best " << result.final_best;
         std::string why = stop_reason_text(result.stop);
@@ -291,23 +308,7 @@ void write_summary(std::ostream &out, const std::vector<RunResult> &results)
             out << ", " << why;
         }
         out << '\n';
-        if (result.optimum_generation >= 0)
-            reached.push_back(result.optimum_generation);
-        finals.push_back(result.final_best);
     }
-    if (finals.empty())
-        return;
-    const auto [least, most] = std::minmax_element(finals.begin(), finals.end());
-    out << "runs: " << finals.size() << ", optimum reached in " << reached.size() << " ("
-        << std::setprecision(3) << 100.0 * reached.size() / finals.size() << "%)\n"
-        << std::setprecision(15);
-    out << "final best: mean " << std::accumulate(finals.begin(), finals.end(), 0.0) / finals.size()
-        << ", median " << median(finals) << ", best " << *least << ", worst " << *most << '\n';
-    if (reached.empty())
-        out << "generations to the optimum: never reached\n";
-    else
-        out << "generations to the optimum: mean "
-            << std::accumulate(reached.begin(), reached.end(), 0.0) / reached.size() << '\n';
 }
 
 } // namespace runner

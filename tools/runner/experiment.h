@@ -5,11 +5,15 @@
 // plots, and a summary.
 
 #include "generationrow.h"
+#include "resultline.h"
+#include "runoutcome.h"
 #include "stopreason.h"
 
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace runner {
@@ -75,13 +79,21 @@ struct ExperimentOutcome
 ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
                                  const ExperimentHooks &hooks = {}, Shard shard = {});
 
+// The run as the statistics take it.
+stats::RunOutcome outcome_of(const RunResult &result);
+
+// The run as a result line of the arm `arm` (none outside an experiment) at `arm_index`, with the
+// arm's identity. The run's rows must be kept (ExperimentHooks::keep_rows).
+experiment::ResultLine result_line(const RunResult &result, const std::optional<std::string> &arm,
+                                   int arm_index, const experiment::RunIdentity &identity);
+
 // One row per generation of one run: run,seed,generation,best_so_far,generation_best,average,
 // worst,elapsed_seconds. The header is write_csv_header() (engine/generationrow.h).
 void write_csv_rows(std::ostream &out, const RunResult &result);
 
 // Per run the final best and why it stopped, in the window's words with a small first letter
-// ("run 3 (seed 4): best 0, optimum reached at generation 12"); over all runs the success rate,
-// the mean, median, best and worst final best, and the mean generations to the optimum.
+// ("run 3 (seed 4): best 0, optimum reached at generation 12"). The figures over all runs are
+// the arms' table (summary.h).
 void write_summary(std::ostream &out, const std::vector<RunResult> &results);
 
 } // namespace runner

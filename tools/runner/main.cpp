@@ -5,8 +5,8 @@
 #include "options.h"
 #include "outputfile.h"
 #include "plaintext.h"
-#include "resultline.h"
 #include "settingsfile.h"
+#include "summary.h"
 
 #include <atomic>
 #include <cerrno>
@@ -154,6 +154,16 @@ int main(int argc, char **argv)
         return parsed.exit_status;
     }
     const runner::Options &options = parsed.options;
+    if (!options.summarize.empty()) {
+        const int status =
+            runner::summarize_files(options.summarize, options.json, std::cout, std::cerr);
+        if (!std::cout.flush()) {
+            say("writing the summary to standard output failed: "
+                + std::string(std::strerror(errno)));
+            return 1;
+        }
+        return status;
+    }
 
     // Every file is opened before anything runs, so that a name that cannot be written costs no
     // time.
@@ -206,6 +216,8 @@ int main(int argc, char **argv)
         runner::apply_to_define(arm.settings);
         const std::optional<std::string> arm_name =
             is_experiment ? std::optional<std::string>(arm.name) : std::nullopt;
+        const experiment::RunIdentity identity {experiment::settings_fingerprint(arm.settings),
+                                                seed, options.runs};
 
         runner::ExperimentHooks hooks;
         hooks.keep_rows = csv.has_value() || results.has_value();
@@ -216,7 +228,9 @@ int main(int argc, char **argv)
                     return false;
             }
             if (results) {
-                runner::write_result_line(results->stream(), result, arm_name, static_cast<int>(a));
+                experiment::write_result_line(
+                    results->stream(),
+                    runner::result_line(result, arm_name, static_cast<int>(a), identity));
                 if (!results->good())
                     return false;
             }
@@ -254,12 +268,17 @@ int main(int argc, char **argv)
     if (arm_results.front().empty() && options.shard.count > 1)
         summary << "shard " << options.shard.index << "/" << options.shard.count
                 << " holds none of the " << options.runs << " runs\n";
+    std::vector<stats::ArmRuns> arm_runs;
     for (std::size_t a = 0; a < arms.size(); ++a) {
         if (is_experiment)
             summary << (a ? "\n" : "") << "arm " << a << " \""
                     << plaintext::escaped(arms[a].name, std::string_view::npos, true) << "\":\n";
         runner::write_summary(summary, arm_results[a]);
+        arm_runs.push_back(
+            runner::arm_runs(is_experiment ? arms[a].name : runner::unnamed_arm, arm_results[a]));
     }
+    summary << '\n';
+    runner::write_summary_table(summary, stats::summarize_arms(arm_runs));
     summary.flush();
     if (!summary) {
         say("writing the summary to standard output failed: " + std::string(std::strerror(errno)));

@@ -380,12 +380,45 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
              "only once every run has ended; with - they go to standard output, and the "
              "summary to standard error"));
     app.add_flag("-q,--quiet", o.quiet, "No progress bar");
+    auto *summarize_option =
+        app.add_option("--summarize", o.summarize,
+                       text("Make no runs: read these --results files (the shards of an "
+                            "experiment, or several people's runs of it), check that they belong "
+                            "together, and print the arms' table and the verdict, as at the end "
+                            "of --experiment"))
+            ->type_name("FILE");
+    auto *format_option = app.add_option_function<std::string>(
+        "--format",
+        [&o](const std::string &value) {
+            if (value != "text" && value != "json")
+                throw CLI::ValidationError("--format", "'" + value + "' is not text or json");
+            o.json = value == "json";
+        },
+        text("With --summarize: text (the default) or json, one JSON object with every figure"));
+    format_option->type_name("WORD");
     app.set_version_flag("--version", varnelo::version_text("varnelo-run"),
                          text("Print the version and the licence, and exit"));
 
 
     try {
         app.parse(argc, argv);
+        if (summarize_option->count()) {
+            const std::pair<bool, const char *> others[] = {
+                {!experiment_file.empty(), "--experiment"},
+                {!settings_file.empty(), "--settings"},
+                {write_option->count() > 0, "--write-settings"},
+                {csv_option->count() > 0, "--csv"},
+                {results_option->count() > 0, "--results"},
+                {runs_option->count() > 0, "--runs"},
+                {o.shard.count > 1, "--shard"}};
+            for (const auto &[given_too, name] : others) {
+                if (given_too)
+                    throw OptionError(std::string("--summarize: not with ") + name
+                                      + "; it reads results already made");
+            }
+        } else if (format_option->count()) {
+            throw OptionError("--format: only with --summarize");
+        }
         if (!experiment_file.empty()) {
             if (settings_option->count())
                 throw OptionError("--settings: not with --experiment, whose file holds the base "

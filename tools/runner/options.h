@@ -34,6 +34,10 @@ struct Options : experiment::Settings
     std::string write_settings;
     bool write_only = false; // --write-settings without --runs, --csv or --results: no run
     bool quiet = false;
+
+    // --summarize: result files to merge and summarize instead of runs; --format json.
+    std::vector<std::string> summarize;
+    bool json = false;
 };
 
 struct ParseOutcome
