@@ -97,8 +97,7 @@ namespace {
 
 // --- what the claims are made of ---
 
-template<typename... Figures>
-Finding finding(bool holds, const Figures &...figures)
+template<typename... Figures> Finding finding(bool holds, const Figures &...figures)
 {
     std::ostringstream out;
     out.precision(4);
@@ -277,7 +276,8 @@ const std::map<std::string, std::vector<Claim>> &claims()
          {
              // Whether the runs end lower is the lesson's open question: their final values
              // overlap, and nothing is checked for them.
-             {Where::Train, "Under pure preservation the orange line keeps jumping back above the red one",
+             {Where::Train,
+              "Under pure preservation the orange line keeps jumping back above the red one",
               [](const LessonRuns &lesson) {
                   const double pure = lost_best_share(train(lesson.arm("Pure preservative")));
                   return finding(pure >= 0.2, "best lost in ", pure, " of the generations");
@@ -308,41 +308,45 @@ const std::map<std::string, std::vector<Claim>> &claims()
                                  "best so far ", first, " at 0, ", at_50, " at 50, ",
                                  run.final_best, " at the end");
               }},
-             {Where::Train, "[Gray] The best so far keeps falling",
+             {Where::Train,
+              "[Gray] The best so far keeps falling, and on this seed it reaches the optimum",
               [](const LessonRuns &lesson) {
-                  const double binary = train(lesson.arm("Binary encoding")).final_best;
-                  const double gray = train(lesson.arm("Gary encoding")).final_best;
-                  return finding(100 * gray < binary, "ends at ", gray, " against ", binary);
+                  const runner::RunResult &run = train(lesson.arm("Gary encoding"));
+                  return finding(reached(run), "ends at ", run.final_best, ", optimum at ",
+                                 run.optimum_generation);
               }},
              {Where::Experiment, "None of the binary runs reaches the optimum",
               [](const LessonRuns &lesson) {
                   const int reached = successes(lesson.arm("Binary encoding"));
                   return finding(reached == 0, reached, " reach it");
               }},
-             {Where::Experiment, "their final values stay around 0.1",
+             {Where::Experiment, "their median final value is around 0.1",
               [](const LessonRuns &lesson) {
                   const double binary = median_final(lesson.arm("Binary encoding"));
-                  return finding(binary > 0.01 && binary < 1, "median ", binary);
+                  return finding(binary > 0.03 && binary < 0.3, "median ", binary);
               }},
-             {Where::Experiment, "the Gray runs end more than a hundred times lower",
+             {Where::Experiment, "The median of the Gray runs is more than a hundred times lower",
               [](const LessonRuns &lesson) {
                   const double binary = median_final(lesson.arm("Binary encoding"));
                   const double gray = median_final(lesson.arm("Gary encoding"));
                   return finding(100 * gray < binary, "median ", gray, " against ", binary);
               }},
-             {Where::Experiment, "some reach the optimum",
+             {Where::Experiment, "some Gray runs reach the optimum",
               [](const LessonRuns &lesson) {
                   const int reached = successes(lesson.arm("Gary encoding"));
                   return finding(reached >= 1, reached, " reach it");
               }},
-             {Where::Experiment, "[pairs] the Gray run ends lower",
+             {Where::Experiment,
+              "Set any Gray run against any binary run and the Gray one ends lower in at least 19 "
+              "pairs out of 20",
               [](const LessonRuns &lesson) {
                   const double share =
                       lower_share(lesson.arm("Gary encoding"), lesson.arm("Binary encoding"));
                   const double worst_gray = summary(lesson.arm("Gary encoding")).maximum;
                   const double best_binary = summary(lesson.arm("Binary encoding")).minimum;
-                  return finding(share >= 0.95, "Gray lower in ", share, " of the pairs; worst Gray ",
-                                 worst_gray, ", best binary ", best_binary);
+                  return finding(share >= 0.95, "Gray lower in ", share,
+                                 " of the pairs; worst Gray ", worst_gray, ", best binary ",
+                                 best_binary);
               }},
          }},
         {"03-mutation-uniary.toml",
@@ -370,17 +374,21 @@ const std::map<std::string, std::vector<Claim>> &claims()
               }},
              {Where::Experiment, "most often within a couple of hundred generations",
               [](const LessonRuns &lesson) {
-                  const double generations = median_over_runs(
-                      lesson.arm("Mutation rate 0.01"),
-                      [](const std::vector<runner::GenerationRow> &rows) {
-                          return rows.empty() ? 0 : rows.back().generation;
-                      });
+                  const double generations =
+                      median_over_runs(lesson.arm("Mutation rate 0.01"),
+                                       [](const std::vector<runner::GenerationRow> &rows) {
+                                           return rows.empty() ? 0 : rows.back().generation;
+                                       });
                   return finding(generations <= 200, "median ", generations, " generations");
               }},
-             {Where::Experiment, "Without mutation fewer than half of them do",
+             // Over many runs about two in five reach it (79 of 200 over ten further seed sets),
+             // so a set of 20 has more than half now and then.
+             {Where::Experiment,
+              "Without mutation far fewer do ... fewer than two thirds even in a lucky set",
               [](const LessonRuns &lesson) {
                   const ArmRuns &arm = lesson.arm("Mutation rate 0");
-                  return finding(2 * successes(arm) < runs(arm), successes(arm), " of ", runs(arm));
+                  return finding(3 * successes(arm) < 2 * runs(arm), successes(arm), " of ",
+                                 runs(arm));
               }},
              {Where::Experiment,
               "those that do, do it within the first 50 generations; after generation 100 the "
@@ -408,9 +416,11 @@ const std::map<std::string, std::vector<Claim>> &claims()
                   const double start = average_gap(rows, 0), at_30 = average_gap(rows, 30);
                   return finding(at_30 < start / 2, "gap ", start, " at 0, ", at_30, " at 30");
               }},
-             {Where::Train, "[Ranking, Binary tournament] The blue line catches up with the orange one sooner",
+             {Where::Train,
+              "[Ranking, Binary tournament] The blue line catches up with the orange one sooner",
               [](const LessonRuns &lesson) {
-                  const double proportional = average_gap(train(lesson.arm("Proporational")).rows, 20);
+                  const double proportional =
+                      average_gap(train(lesson.arm("Proporational")).rows, 20);
                   const double ranking = average_gap(train(lesson.arm("Ranking")).rows, 20);
                   const double tournament =
                       average_gap(train(lesson.arm("Binary tournament")).rows, 20);
@@ -424,12 +434,13 @@ const std::map<std::string, std::vector<Claim>> &claims()
                   const auto gap_at_20 = [](const std::vector<runner::GenerationRow> &rows) {
                       return average_gap(rows, 20);
                   };
-                  const double proportional = median_over_runs(lesson.arm("Proporational"), gap_at_20);
+                  const double proportional =
+                      median_over_runs(lesson.arm("Proporational"), gap_at_20);
                   const double ranking = median_over_runs(lesson.arm("Ranking"), gap_at_20);
                   const double tournament =
                       median_over_runs(lesson.arm("Binary tournament"), gap_at_20);
-                  return finding(proportional > 2 * std::max(ranking, tournament),
-                                 "median gaps ", proportional, ", ", ranking, ", ", tournament);
+                  return finding(proportional > 2 * std::max(ranking, tournament), "median gaps ",
+                                 proportional, ", ", ranking, ", ", tournament);
               }},
          }},
         {"05-extinctive-selection.toml",
@@ -458,42 +469,58 @@ const std::map<std::string, std::vector<Claim>> &claims()
          }},
         {"06-crossover.toml",
          {
-             {Where::Experiment, "With one point crossover at least three runs in four reach the optimum",
+             {Where::Experiment,
+              "With one point crossover at least three runs in four reach the optimum",
               [](const LessonRuns &lesson) {
                   const ArmRuns &arm = lesson.arm("One point");
                   return finding(4 * successes(arm) >= 3 * runs(arm), successes(arm), " of ",
                                  runs(arm));
               }},
-             {Where::Experiment, "without crossover fewer than half do",
+             // Over many runs about one in three reaches it (70 of 200 over ten further seed
+             // sets), so a set of 20 has half now and then.
+             {Where::Experiment,
+              "Without crossover far fewer do ... fewer than two thirds even in a lucky set",
               [](const LessonRuns &lesson) {
                   const ArmRuns &arm = lesson.arm("None");
-                  return finding(2 * successes(arm) < runs(arm), successes(arm), " of ", runs(arm));
+                  return finding(3 * successes(arm) < 2 * runs(arm), successes(arm), " of ",
+                                 runs(arm));
               }},
-             {Where::Experiment, "Uniform crossover reaches it in every run",
+             {Where::Experiment,
+              "Uniform crossover reaches it in nearly every run, at least 18 of the 20",
               [](const LessonRuns &lesson) {
                   const ArmRuns &arm = lesson.arm("Uniform");
-                  return finding(successes(arm) == runs(arm), successes(arm), " of ", runs(arm));
+                  return finding(10 * successes(arm) >= 9 * runs(arm), successes(arm), " of ",
+                                 runs(arm));
               }},
              {Where::Experiment, "and in less than half the generations one point crossover needs",
               [](const LessonRuns &lesson) {
                   const double uniform = expected_time(lesson.arm("Uniform"));
                   const double one = expected_time(lesson.arm("One point"));
-                  return finding(2 * uniform < one, "expected running times ", uniform, " and ", one);
+                  return finding(2 * uniform < one, "expected running times ", uniform, " and ",
+                                 one);
               }},
          }},
         {"07-population-size.toml",
          {
              // The evaluations each needs are the lesson's open question: nothing is checked for
              // them.
+             // "About a third" rests on the ten further seed sets, whose ratios of 10 to 50 run
+             // from 2.0 to 4.7, about 3 in the middle.
              {Where::Experiment,
-              "Each larger population needs less than half the generations of the smaller one "
-              "before it",
+              "with 50 chromosomes about a third as many [generations] as with 10 (and less than "
+              "two thirds as many even in an unlucky set)",
               [](const LessonRuns &lesson) {
                   const double ten = expected_time(lesson.arm("Population 10"));
                   const double fifty = expected_time(lesson.arm("Population 50"));
+                  return finding(3 * fifty < 2 * ten, "expected running times ", ten, " and ",
+                                 fifty);
+              }},
+             {Where::Experiment, "with 200 less than a quarter as many as with 50",
+              [](const LessonRuns &lesson) {
+                  const double fifty = expected_time(lesson.arm("Population 50"));
                   const double two_hundred = expected_time(lesson.arm("Population 200"));
-                  return finding(2 * fifty < ten && 2 * two_hundred < fifty,
-                                 "expected running times ", ten, ", ", fifty, ", ", two_hundred);
+                  return finding(4 * two_hundred < fifty, "expected running times ", fifty, " and ",
+                                 two_hundred);
               }},
          }},
         {"08-foxholes-trap.toml",
@@ -575,7 +602,8 @@ const std::map<std::string, std::vector<Claim>> &claims()
                   const double others = std::max({summary(lesson.arm("Mutation range 0.1")).median,
                                                   summary(lesson.arm("Mutation range 1")).median,
                                                   summary(lesson.arm("Mutation range 5")).median});
-                  return finding(hundredth > 10 * others, "median ", hundredth, " against ", others);
+                  return finding(hundredth > 10 * others, "median ", hundredth, " against ",
+                                 others);
               }},
              {Where::Experiment, "With 5 it is more than five times that of 1",
               [](const LessonRuns &lesson) {

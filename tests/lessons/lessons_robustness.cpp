@@ -83,8 +83,9 @@ TEST_P(Robustness, ClaimsHoldOnFurtherSeedSets)
                   << (on_own.holds ? "holds" : "FAILS") << " | " << holds[c] << " of "
                   << further_sets << " |\n";
         EXPECT_TRUE(on_own.holds) << claim.words << ", on the lesson's seeds: " << on_own.figures;
-        EXPECT_GE(holds[c], needed) << claim.words << ": holds in " << holds[c] << " of "
-                                    << further_sets << " seed sets; where it does not:" << misses[c];
+        EXPECT_GE(holds[c], needed)
+            << claim.words << ": holds in " << holds[c] << " of " << further_sets
+            << " seed sets; where it does not:" << misses[c];
     }
 }
 

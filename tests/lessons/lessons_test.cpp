@@ -46,8 +46,10 @@ TEST(Lessons, EveryFileHasItsClaims)
         EXPECT_TRUE(claims().count(file.filename().string()))
             << file.filename() << " has no row in the table of claims: add what its text promises";
     }
-    for (const auto &[name, claim] : claims())
+    for (const auto &[name, list] : claims()) {
         EXPECT_TRUE(names.count(name)) << "the claims of " << name << " have no lesson file";
+        EXPECT_FALSE(list.empty()) << name << " has an empty list of claims";
+    }
 }
 
 TEST_P(Lesson, TextHoldsForItsRuns)
