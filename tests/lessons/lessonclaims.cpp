@@ -394,6 +394,7 @@ const std::map<std::string, std::vector<Claim>> &claims()
               "those that do, do it within the first 50 generations; after generation 100 the "
               "best so far never changes again; by then the rows all look alike",
               [](const LessonRuns &lesson) {
+                  int latest_optimum = -1, latest_improvement = 0, latest_alike = 0;
                   for (const runner::RunResult &run : lesson.arm("Mutation rate 0").runs) {
                       const int alike = first_uniform(run.rows);
                       const int last = last_improvement(run.rows);
@@ -402,8 +403,14 @@ const std::map<std::string, std::vector<Claim>> &claims()
                           return finding(false, "seed ", run.seed, ": optimum at ",
                                          run.optimum_generation, ", last improvement at ", last,
                                          ", alike from ", alike);
+                      latest_optimum = std::max(latest_optimum, run.optimum_generation);
+                      latest_improvement = std::max(latest_improvement, last);
+                      if (run.rows.size() > 100)
+                          latest_alike = std::max(latest_alike, alike);
                   }
-                  return finding(true, "");
+                  return finding(true, "latest optimum at ", latest_optimum,
+                                 ", latest improvement at ", latest_improvement,
+                                 ", alike at the latest from ", latest_alike);
               }},
          }},
         {"04-selection-pressure.toml",

@@ -8,7 +8,8 @@
 // checks; they are not repeated here.
 //
 // Every lesson's runs, eleven times over, on two threads: a few minutes, so only release builds
-// run it. It prints a table, one row per claim: how many seed sets it holds in; with
+// run it. It prints a table, one row per claim: whether it holds on the lesson's seeds, with the
+// figures it rests on there, and how many further seed sets it holds in; with
 // VARNELO_LESSON_FIGURES set, also the figures each claim rests on in every seed set.
 
 #include "lessonclaims.h"
@@ -80,12 +81,21 @@ TEST_P(Robustness, ClaimsHoldOnFurtherSeedSets)
         const Claim &claim = *experiment_claims[c];
         const Finding on_own = claim.check(own);
         std::cout << "| " << file.stem().string() << " | " << claim.words << " | "
-                  << (on_own.holds ? "holds" : "FAILS") << " | " << holds[c] << " of "
-                  << further_sets << " |\n";
+                  << (on_own.holds ? "holds" : "FAILS") << " (" << on_own.figures << ") | "
+                  << holds[c] << " of " << further_sets << " |\n";
         EXPECT_TRUE(on_own.holds) << claim.words << ", on the lesson's seeds: " << on_own.figures;
         EXPECT_GE(holds[c], needed)
             << claim.words << ": holds in " << holds[c] << " of " << further_sets
             << " seed sets; where it does not:" << misses[c];
+    }
+    // The Train claims for the table; the lessons test checks them.
+    for (const Claim &claim : found->second) {
+        if (claim.where == Claim::Where::Train) {
+            const Finding on_own = claim.check(own);
+            std::cout << "| " << file.stem().string() << " | Train: " << claim.words << " | "
+                      << (on_own.holds ? "holds" : "FAILS") << " (" << on_own.figures
+                      << ") | the lesson's seed only |\n";
+        }
     }
 }
 
