@@ -337,7 +337,8 @@ const std::map<std::string, std::vector<Claim>> &claims()
                   return finding(reached >= 1, reached, " reach it");
               }},
              {Where::Experiment,
-              "Set any Gray run against any binary run and the Gray one ends lower in at least 19 "
+              "Set each Gray run against each binary run and the Gray one ends lower in at least "
+              "19 "
               "pairs out of 20",
               [](const LessonRuns &lesson) {
                   const double share =
@@ -384,7 +385,9 @@ const std::map<std::string, std::vector<Claim>> &claims()
              // Over many runs about two in five reach it (79 of 200 over ten further seed sets),
              // so a set of 20 has more than half now and then.
              {Where::Experiment,
-              "Without mutation far fewer do ... fewer than two thirds even in a lucky set",
+              "Without mutation far fewer do, about two runs in five ... fewer than two thirds "
+              "even in a "
+              "lucky set",
               [](const LessonRuns &lesson) {
                   const ArmRuns &arm = lesson.arm("Mutation rate 0");
                   return finding(3 * successes(arm) < 2 * runs(arm), successes(arm), " of ",
@@ -486,7 +489,9 @@ const std::map<std::string, std::vector<Claim>> &claims()
              // Over many runs about one in three reaches it (70 of 200 over ten further seed
              // sets), so a set of 20 has half now and then.
              {Where::Experiment,
-              "Without crossover far fewer do ... fewer than two thirds even in a lucky set",
+              "Without crossover far fewer do, about one run in three ... fewer than two thirds "
+              "even in a "
+              "lucky set",
               [](const LessonRuns &lesson) {
                   const ArmRuns &arm = lesson.arm("None");
                   return finding(3 * successes(arm) < 2 * runs(arm), successes(arm), " of ",
