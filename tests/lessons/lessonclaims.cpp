@@ -6,6 +6,7 @@
 #include "settings.h"
 
 #include "effectsize.h"
+#include "mannwhitney.h"
 #include "quantiles.h"
 #include "runlength.h"
 #include "runoutcome.h"
@@ -177,6 +178,12 @@ double lower_share(const ArmRuns &a, const ArmRuns &b)
     const stats::PairComparison pairs = stats::compare_pairs(finals(a), finals(b));
     return pairs.pairs ? static_cast<double>(pairs.a_lower) / static_cast<double>(pairs.pairs)
                        : 0.0;
+}
+
+double p_value(const ArmRuns &a, const ArmRuns &b)
+{
+    const auto result = stats::mann_whitney_u(finals(a), finals(b));
+    return result ? result->p_value : 1.0;
 }
 
 // The median over the arm's runs of one figure of each run's rows.
@@ -401,8 +408,10 @@ const std::map<std::string, std::vector<Claim>> &claims()
                   for (const runner::RunResult &run : lesson.arm("Mutation rate 0").runs) {
                       const int alike = first_uniform(run.rows);
                       const int last = last_improvement(run.rows);
-                      if (run.optimum_generation > 50 || last > 100
-                          || (run.rows.size() > 100 && (alike < 0 || alike > 100)))
+                      // Every chromosome of the run scores the same at generation 100.
+                      const bool alike_at_100 = run.rows.size() <= 100
+                          || run.rows[100].worst == run.rows[100].generation_best;
+                      if (run.optimum_generation > 50 || last > 100 || !alike_at_100)
                           return finding(false, "seed ", run.seed, ": optimum at ",
                                          run.optimum_generation, ", last improvement at ", last,
                                          ", alike from ", alike);
@@ -472,9 +481,12 @@ const std::map<std::string, std::vector<Claim>> &claims()
               }},
              {Where::Experiment, "in most pairs of runs the right extinctive run ends lower",
               [](const LessonRuns &lesson) {
-                  const double share =
-                      lower_share(lesson.arm("Right extinctive"), lesson.arm("Left extinctive"));
-                  return finding(share > 0.75, "lower in ", share, " of the pairs");
+                  const ArmRuns &right = lesson.arm("Right extinctive");
+                  const ArmRuns &left = lesson.arm("Left extinctive");
+                  const double share = lower_share(right, left);
+                  const double p = p_value(right, left);
+                  return finding(share > 0.75 && p < 0.001, "lower in ", share,
+                                 " of the pairs, Mann-Whitney p = ", p);
               }},
          }},
         {"06-crossover.toml",
