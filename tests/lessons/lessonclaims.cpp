@@ -294,14 +294,17 @@ const std::map<std::string, std::vector<Claim>> &claims()
                   const double elitist = lost_best_share(train(lesson.arm("Elitist preservative")));
                   return finding(elitist < 0.5, "best lost in ", elitist, " of the generations");
               }},
+             // Over thirty further seed sets the elitist share runs from 0.07 to 0.16, the pure
+             // one from 0.24 to 0.38, and their ratio from 1.7 to 4.7.
              {Where::Experiment,
-              "Over many runs the best is lost in less than half as many generations as under pure "
-              "preservation",
+              "Over many runs the best is lost in about one generation in ten, against about three "
+              "in ten under pure preservation; even in an unlucky set of runs, less than two "
+              "thirds as often",
               [](const LessonRuns &lesson) {
                   const double pure = lost_best_share(lesson.arm("Pure preservative"));
                   const double elitist = lost_best_share(lesson.arm("Elitist preservative"));
-                  return finding(elitist < 0.5 && 2 * elitist < pure, "best lost in ", elitist,
-                                 " of the generations against ", pure);
+                  return finding(elitist < 0.2 && pure > 0.2 && 3 * elitist < 2 * pure,
+                                 "best lost in ", elitist, " of the generations against ", pure);
               }},
          }},
         {"02-gray-binary-sphere.toml",
@@ -389,8 +392,8 @@ const std::map<std::string, std::vector<Claim>> &claims()
                                        });
                   return finding(generations <= 200, "median ", generations, " generations");
               }},
-             // Over many runs about two in five reach it (79 of 200 over ten further seed sets),
-             // so a set of 20 has more than half now and then.
+             // Over many runs about two in five reach it (224 of 600 over thirty further seed
+             // sets, from 3 to 12 in a set of 20), so a set has half or more now and then.
              {Where::Experiment,
               "Without mutation far fewer do, about two runs in five ... fewer than two thirds "
               "even in a "
@@ -498,8 +501,8 @@ const std::map<std::string, std::vector<Claim>> &claims()
                   return finding(4 * successes(arm) >= 3 * runs(arm), successes(arm), " of ",
                                  runs(arm));
               }},
-             // Over many runs about one in three reaches it (70 of 200 over ten further seed
-             // sets), so a set of 20 has half now and then.
+             // Over many runs about one in three reaches it (202 of 600 over thirty further seed
+             // sets, from 2 to 12 in a set of 20), so a set has half or more now and then.
              {Where::Experiment,
               "Without crossover far fewer do, about one run in three ... fewer than two thirds "
               "even in a "
@@ -528,22 +531,25 @@ const std::map<std::string, std::vector<Claim>> &claims()
          {
              // The evaluations each needs are the lesson's open question: nothing is checked for
              // them.
-             // "About a third" rests on the ten further seed sets, whose ratios of 10 to 50 run
-             // from 2.0 to 4.7, about 3 in the middle.
+             // "About a third" and "about a seventh" rest on thirty further seed sets, whose
+             // ratios of generations run from 2.0 to 6.8, 3.1 in the middle (10 to 50), and from
+             // 3.4 to 9.5, 7.0 in the middle (50 to 200).
              {Where::Experiment,
-              "with 50 chromosomes about a third as many [generations] as with 10 (and less than "
-              "two thirds as many even in an unlucky set)",
+              "With 50 chromosomes a run needs about a third as many generations as with 10 (less "
+              "than two thirds even in an unlucky set of runs)",
               [](const LessonRuns &lesson) {
                   const double ten = expected_time(lesson.arm("Population 10"));
                   const double fifty = expected_time(lesson.arm("Population 50"));
                   return finding(3 * fifty < 2 * ten, "expected running times ", ten, " and ",
                                  fifty);
               }},
-             {Where::Experiment, "with 200 less than a quarter as many as with 50",
+             {Where::Experiment,
+              "and with 200 about a seventh as many as with 50 (less than a third even in an "
+              "unlucky set)",
               [](const LessonRuns &lesson) {
                   const double fifty = expected_time(lesson.arm("Population 50"));
                   const double two_hundred = expected_time(lesson.arm("Population 200"));
-                  return finding(4 * two_hundred < fifty, "expected running times ", fifty, " and ",
+                  return finding(3 * two_hundred < fifty, "expected running times ", fifty, " and ",
                                  two_hundred);
               }},
          }},
