@@ -459,6 +459,13 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     m_frameTimer->setInterval(frame_interval);
     connect(m_frameTimer, &QTimer::timeout, this, &TEvolutionForm::refresh);
     connect(PageControl, &QTabWidget::currentChanged, this, &TEvolutionForm::refresh);
+    // They save the Convergence chart and its runs: beside another tab (the Experiment tab has a
+    // save button of its own) they would save what is not in view.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        const bool chartShown = PageControl->currentWidget() == TSConvergence;
+        BSaveChart->setVisible(chartShown);
+        BSaveData->setVisible(chartShown);
+    });
     connect(CBRepeatSeed, &QCheckBox::clicked, this, &TEvolutionForm::CBRepeatSeedClick);
     connect(CBLogScale, &QCheckBox::clicked, this, &TEvolutionForm::CBLogScaleClick);
     connect(BSaveChart, &QPushButton::clicked, this, &TEvolutionForm::BSaveChartClick);

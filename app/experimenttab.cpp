@@ -6,6 +6,8 @@
 #include "armsummary.h"
 #include "experimentcharts.h"
 #include "message.h"
+#include "numbertext.h"
+#include "verdict.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -138,19 +140,37 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     LStatus->setStyleSheet(QStringLiteral("color: #a00000"));
     LStatus->hide();
 
-    TResults = new QTableWidget(0, static_cast<int>(stats::summary_column_count), this);
+    // The arms are the rows' headers, so that their names stay in view while the figures scroll.
+    TResults = new QTableWidget(0, static_cast<int>(stats::summary_column_count) - 1, this);
     TResults->setObjectName(QStringLiteral("TResults"));
-    for (std::size_t c = 0; c < stats::summary_column_count; ++c) {
+    for (std::size_t c = 1; c < stats::summary_column_count; ++c) {
         const stats::ColumnText &text = stats::summary_columns[c];
         auto *header = new QTableWidgetItem(
             QString::fromUtf8(text.title.data(), static_cast<qsizetype>(text.title.size())));
         header->setToolTip(
             QString::fromUtf8(text.tooltip.data(), static_cast<qsizetype>(text.tooltip.size())));
-        TResults->setHorizontalHeaderItem(static_cast<int>(c), header);
+        TResults->setHorizontalHeaderItem(static_cast<int>(c) - 1, header);
     }
-    TResults->verticalHeader()->setVisible(false);
     TResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TResults->verticalHeader()->setMaximumWidth(220);
+    // Every pair of arms, when there are more than two.
+    TPairs = new QTableWidget(0, 4, this);
+    TPairs->setObjectName(QStringLiteral("TPairs"));
+    TPairs->setHorizontalHeaderLabels({QStringLiteral("Arms"), QStringLiteral("Seeds"),
+                                       QStringLiteral("p (Holm)"), QStringLiteral("A12")});
+    TPairs->horizontalHeaderItem(1)->setToolTip(QStringLiteral("The seeds both arms ran"));
+    TPairs->horizontalHeaderItem(2)->setToolTip(
+        QStringLiteral("Two-sided Mann-Whitney p-value of the final best, adjusted for the number "
+                       "of pairs (Holm)"));
+    TPairs->horizontalHeaderItem(3)->setToolTip(
+        QStringLiteral("The chance that a run of the first arm ends lower than one of the second, "
+                       "ties counting half"));
+    TPairs->verticalHeader()->setVisible(false);
+    TPairs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TPairs->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TPairs->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TPairs->hide();
     LVerdict = new QLabel(this);
     LVerdict->setObjectName(QStringLiteral("LVerdict"));
     LVerdict->setWordWrap(true);
@@ -183,6 +203,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *numbersLayout = new QVBoxLayout(numbers);
     numbersLayout->setContentsMargins(0, 0, 0, 0);
     numbersLayout->addWidget(TResults, 1);
+    numbersLayout->addWidget(TPairs);
     numbersLayout->addWidget(LVerdict);
     auto *results = new QSplitter(Qt::Horizontal, this);
     results->setObjectName(QStringLiteral("SResults"));
@@ -635,21 +656,41 @@ void ExperimentTab::updateResults()
     }
     const stats::ExperimentSummary summary = stats::summarize_arms(arms);
 
+    const auto cell = [](QTableWidget *table, int row, int column, const QString &text) {
+        QTableWidgetItem *item = table->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+        if (item->text() != text)
+            item->setText(text);
+    };
     TResults->setRowCount(static_cast<int>(summary.arms.size()));
     for (std::size_t a = 0; a < summary.arms.size(); ++a) {
-        for (int column = 0; column < TResults->columnCount(); ++column) {
-            QTableWidgetItem *item = TResults->item(static_cast<int>(a), column);
-            if (!item) {
-                item = new QTableWidgetItem;
-                if (column > 0)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                TResults->setItem(static_cast<int>(a), column, item);
-            }
-            const QString text = QString::fromStdString(
-                stats::cell_text(summary.arms[a], static_cast<stats::SummaryColumn>(column)));
-            if (item->text() != text)
-                item->setText(text);
-        }
+        const QString name = QString::fromStdString(m_resultArms[a]);
+        auto *header = new QTableWidgetItem(name);
+        header->setToolTip(name);
+        TResults->setVerticalHeaderItem(static_cast<int>(a), header);
+        for (int column = 1; column < static_cast<int>(stats::summary_column_count); ++column)
+            cell(TResults, static_cast<int>(a), column - 1,
+                 QString::fromStdString(
+                     stats::cell_text(summary.arms[a], static_cast<stats::SummaryColumn>(column))));
+    }
+    TPairs->setVisible(summary.arms.size() > 2);
+    TPairs->setRowCount(summary.arms.size() > 2 ? static_cast<int>(summary.pairs.size()) : 0);
+    for (int row = 0; row < TPairs->rowCount(); ++row) {
+        const stats::PairSummary &pair = summary.pairs[static_cast<std::size_t>(row)];
+        const QString names =
+            QStringLiteral("%1 / %2").arg(QString::fromStdString(m_resultArms[pair.first]),
+                                          QString::fromStdString(m_resultArms[pair.second]));
+        cell(TPairs, row, 0, names);
+        TPairs->item(row, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        TPairs->item(row, 0)->setToolTip(names);
+        cell(TPairs, row, 1, QString::number(pair.comparison.runs));
+        cell(TPairs, row, 2, QString::fromStdString(stats::p_value_text(pair.p_holm)));
+        cell(TPairs, row, 3,
+             pair.a12 ? QString::fromStdString(numtext::fixed_text(*pair.a12, 2)) : QString());
     }
     QStringList verdicts;
     for (const std::string &sentence : summary.verdicts)

@@ -120,7 +120,8 @@ public:
     QProgressBar *PBProgress;
     QLabel *LTimeLeft;
     QLabel *LStatus; // what went wrong with the children, one line each
-    QTableWidget *TResults;
+    QTableWidget *TResults; // a row per arm, its name the row's header
+    QTableWidget *TPairs; // a row per pair of arms; shown for three arms or more
     QLabel *LVerdict;
     QTabWidget *PCharts;
     QChartView *CFinalBest;

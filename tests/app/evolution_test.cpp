@@ -10,6 +10,7 @@
 #include "bitbutton.h"
 #include "environ.h"
 #include "evolution.h"
+#include "experimenttab.h"
 #include "functions.h"
 #include "label.h"
 #include "mainfu.h"
@@ -240,6 +241,12 @@ void EvolutionTest::chartButtonOpensAWindowThatLeavesTheRunAlone()
     QCOMPARE(evolution()->windowTitle(), QStringLiteral("Evolution"));
     // Convergence, Population, Landscape, Experiment, Lesson.
     QCOMPARE(evolution()->PageControl->count(), 5);
+    // The chart's own save buttons stand beside the chart only.
+    QVERIFY(evolution()->BSaveChart->isVisible() && evolution()->BSaveData->isVisible());
+    evolution()->PageControl->setCurrentWidget(evolution()->TSExperiment);
+    QVERIFY(!evolution()->BSaveChart->isVisible() && !evolution()->BSaveData->isVisible());
+    evolution()->PageControl->setCurrentWidget(evolution()->TSConvergence);
+    QVERIFY(evolution()->BSaveChart->isVisible());
 
     define.delay = 5;
     m_form->BTrain->click();

@@ -337,10 +337,11 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
     QCOMPARE(tab.PBProgress->text(), QStringLiteral("12 of 12 runs"));
     QVERIFY(tab.LStatus->text().isEmpty());
     QCOMPARE(tab.TResults->rowCount(), 2);
-    QCOMPARE(tab.TResults->item(1, 0)->text(), QStringLiteral("Gray encoding"));
-    QCOMPARE(tab.TResults->item(1, 1)->text(), QStringLiteral("6"));
-    QVERIFY(tab.TResults->item(1, 9)->text().startsWith(QStringLiteral("p ")));
-    QVERIFY(tab.TResults->item(0, 9)->text().isEmpty()); // the first arm is the baseline
+    QCOMPARE(tab.TResults->verticalHeaderItem(1)->text(), QStringLiteral("Gray encoding"));
+    QCOMPARE(tab.TResults->item(1, 0)->text(), QStringLiteral("6"));
+    QVERIFY(tab.TResults->item(1, 8)->text().startsWith(QStringLiteral("p ")));
+    QVERIFY(tab.TResults->item(0, 8)->text().isEmpty()); // the first arm is the baseline
+    QVERIFY(tab.TPairs->isHidden()); // two arms: the table says it all
     QVERIFY2(
         tab.LVerdict->text().startsWith(QStringLiteral("Gray encoding reached the optimum in ")),
         qPrintable(tab.LVerdict->text()));
@@ -381,6 +382,15 @@ void ExperimentTabTest::resultsGoWithTheArmsThatMadeThem()
         QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 30000);
         QCOMPARE(tab.TResults->rowCount(), tab.TArms->rowCount());
         QVERIFY(!tab.LVerdict->text().isEmpty());
+        // Three arms: every pair, Holm-adjusted.
+        QCOMPARE(tab.TPairs->isHidden(), tab.TArms->rowCount() < 3);
+        if (tab.TArms->rowCount() == 3) {
+            QCOMPARE(tab.TPairs->rowCount(), 3);
+            QCOMPARE(tab.TPairs->item(2, 0)->text(),
+                     tab.TResults->verticalHeaderItem(1)->text() + QStringLiteral(" / ")
+                         + tab.TResults->verticalHeaderItem(2)->text());
+            QVERIFY(tab.TPairs->item(2, 2)->text().startsWith(QStringLiteral("p ")));
+        }
     };
     const std::function<void()> changes[] = {
         [&] { tab.SERuns->setValue(4); },
@@ -404,7 +414,7 @@ void ExperimentTabTest::resultsGoWithTheArmsThatMadeThem()
 
     run();
     rename(tab, 1, QStringLiteral("Gray"));
-    QCOMPARE(tab.TResults->item(1, 0)->text(), QStringLiteral("Gray"));
+    QCOMPARE(tab.TResults->verticalHeaderItem(1)->text(), QStringLiteral("Gray"));
     QCOMPARE(tab.resultArms(), (std::vector<std::string> {"Binary encoding", "Gray"}));
 
     // Opening anything while runs go is refused, and changes nothing.
@@ -527,7 +537,7 @@ void ExperimentTabTest::deadChildIsOneLineAndResultsStay()
              qPrintable(tab.LStatus->text()));
     QCOMPARE(tab.results()[0].size(), std::size_t(1));
     QCOMPARE(tab.results()[0][0].outcome.final_best, 2.5);
-    QCOMPARE(tab.TResults->item(0, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(tab.TResults->item(0, 0)->text(), QStringLiteral("1"));
     QCOMPARE(tab.LTimeLeft->text(), QStringLiteral("Stopped"));
 
     // A runner that cannot start is one message, and nothing runs.
