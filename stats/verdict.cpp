@@ -117,7 +117,9 @@ std::string verdict_sentence(const ArmComparison &c)
         if (c.runs == c.baseline_runs)
             sentence += runs_text(c.runs);
         else
-            sentence += std::to_string(c.runs) + " and " + runs_text(c.baseline_runs);
+            // Two counts, one noun: "in 3 and 1 runs", as "in 30 and 25 runs".
+            sentence +=
+                std::to_string(c.runs) + " and " + std::to_string(c.baseline_runs) + " runs";
         return sentence + " (" + p_text + "); try more runs.";
     }
 

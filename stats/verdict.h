@@ -53,7 +53,8 @@ bool clear_difference(double p);
 //    <n0>" ("of 1 run" when n is 1), and goes on by the p-value *as shown* by p_value_text, so
 //    the sentence never pairs "p = 0.050" with a difference (clear_difference).
 // 3. Not told apart: "; their final values show no clear difference in <n> runs (<p>); try more
-//    runs." ("in <n> and <n0> runs" when the counts differ, "in 1 run" for one each).
+//    runs." ("in <n> and <n0> runs" when the counts differ, one of them 1 too: "in 3 and 1 runs";
+//    "in 1 run" for one each).
 // 4. Told apart: "; its final values were <lower|higher> in <X>% of pairs of runs[, equal in
 //    <E>%] (<p>): a <word> difference." The direction is "lower" when at least as many pairs are
 //    lower as higher (lower is better: every objective is minimised), X the share of pairs in

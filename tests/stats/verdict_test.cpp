@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Gray encoding reached the optimum in 2 of 30 runs, Binary encoding "
                      "in 1 of 25; their final values show no clear difference in 30 and "
                      "25 runs (p = 0.90); try more runs."},
+        VerdictCase {"UnequalRunsOneOfThem", gray_against_binary(3, 0, 1, 0, 1, 0, 2, 1.0),
+                     "Gray encoding reached the optimum in 0 of 3 runs, Binary encoding in "
+                     "0 of 1; their final values show no clear difference in 3 and 1 runs (p = "
+                     "1.0); try more runs."},
         VerdictCase {"OneRunEach", gray_against_binary(1, 1, 1, 0, 1, 0, 0, 1.0),
                      "Gray encoding reached the optimum in 1 of 1 run, Binary encoding in "
                      "0 of 1; their final values show no clear difference in 1 run (p = "
