@@ -41,6 +41,11 @@ QValueAxis *valueAxis(const QString &title, double low, double high)
         const double pad = low == 0 ? 1.0 : std::abs(low) * 0.1;
         low -= pad;
         high += pad;
+    } else {
+        // A point at either end keeps its whole marker inside the plot.
+        const double pad = (high - low) * 0.04;
+        low -= pad;
+        high += pad;
     }
     axis->setRange(low, high);
     axis->applyNiceNumbers();
@@ -120,8 +125,9 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
         log->setTitleText(QStringLiteral("Final best (logarithmic)"));
         log->setLabelFormat(QStringLiteral("%g"));
         log->setBase(10);
-        log->setRange(std::pow(10, std::floor(std::log10(least))),
-                      std::pow(10, std::ceil(std::log10(most))));
+        // A twentieth of a decade beyond the values, so that no marker sits on the plot's edge.
+        log->setRange(std::pow(10, std::floor(std::log10(least) - 0.05)),
+                      std::pow(10, std::ceil(std::log10(most) + 0.05)));
         values = log;
     } else {
         values = std::isfinite(least) ? valueAxis(QStringLiteral("Final best"), least, most)

@@ -16,11 +16,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -195,9 +197,11 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
 
     BSaveRuns = makeButton(QStringLiteral("Save runs as CSV…"), "BSaveRuns", this);
+    BSaveTable = makeButton(QStringLiteral("Save table as CSV…"), "BSaveTable", this);
     BSaveChart = makeButton(QStringLiteral("Save chart as PNG…"), "BSaveChart", this);
     PCharts->setCornerWidget(BSaveChart, Qt::TopRightCorner);
     running->addWidget(BSaveRuns);
+    running->addWidget(BSaveTable);
 
     auto *numbers = new QWidget(this);
     auto *numbersLayout = new QVBoxLayout(numbers);
@@ -235,6 +239,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(PCharts, &QTabWidget::currentChanged, this, &ExperimentTab::drawShownChart);
     connect(BCancel, &QPushButton::clicked, this, &ExperimentTab::BCancelClick);
     connect(BSaveRuns, &QPushButton::clicked, this, &ExperimentTab::BSaveRunsClick);
+    connect(BSaveTable, &QPushButton::clicked, this, &ExperimentTab::BSaveTableClick);
     connect(BSaveChart, &QPushButton::clicked, this, &ExperimentTab::BSaveChartClick);
 
     connect(BAddArm, &QPushButton::clicked, this, &ExperimentTab::BAddArmClick);
@@ -643,9 +648,8 @@ void ExperimentTab::addStatus(const QString &line)
     LStatus->show();
 }
 
-void ExperimentTab::updateResults()
+stats::ExperimentSummary ExperimentTab::summary() const
 {
-    m_resultsStale = false;
     std::vector<stats::ArmRuns> arms(m_results.size());
     for (std::size_t a = 0; a < m_results.size(); ++a) {
         arms[a].name = m_resultArms[a];
@@ -654,7 +658,13 @@ void ExperimentTab::updateResults()
             arms[a].seeds.push_back(run.seed);
         }
     }
-    const stats::ExperimentSummary summary = stats::summarize_arms(arms);
+    return stats::summarize_arms(arms);
+}
+
+void ExperimentTab::updateResults()
+{
+    m_resultsStale = false;
+    const stats::ExperimentSummary summary = this->summary();
 
     const auto cell = [](QTableWidget *table, int row, int column, const QString &text) {
         QTableWidgetItem *item = table->item(row, column);
@@ -796,6 +806,55 @@ void ExperimentTab::BSaveRunsClick()
         saveFile(path, runsCsv());
 }
 
+QByteArray ExperimentTab::tableCsv() const
+{
+    QStringList header;
+    for (const stats::ColumnText &column : stats::summary_columns)
+        header << csvField(
+            QString::fromUtf8(column.title.data(), static_cast<qsizetype>(column.title.size())));
+    QString text = header.join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (const stats::ArmSummary &arm : summary().arms) {
+        QStringList row;
+        for (std::size_t c = 0; c < stats::summary_column_count; ++c)
+            row << csvField(QString::fromStdString(
+                stats::cell_text(arm, static_cast<stats::SummaryColumn>(c))));
+        text += row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+void ExperimentTab::BSaveTableClick()
+{
+    if (m_results.empty()) {
+        show_message(QStringLiteral("Nothing to save: the experiment has not run yet."));
+        return;
+    }
+    const QString path = chooseSaveFile(this, QStringLiteral("Save table as CSV"),
+                                        suggested(m_path, QStringLiteral("-table.csv")),
+                                        QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        saveFile(path, tableCsv());
+}
+
+QString ExperimentTab::chartCaption() const
+{
+    std::set<int> functions;
+    for (const ArmEntry &arm : m_arms)
+        functions.insert(arm.settings.function);
+    QStringList names;
+    for (const int function : functions)
+        names << QString::fromUtf8(experiment::rule_of(experiment::Setting::Function)
+                                       .choices[std::size_t(function)]
+                                       .text.data());
+    QStringList arms;
+    for (const std::string &arm : m_resultArms)
+        arms << QString::fromStdString(arm);
+    return QStringLiteral("%1; arms: %2; %3 runs per arm from seed %4")
+        .arg(names.join(QStringLiteral(", ")), arms.join(QStringLiteral(", ")))
+        .arg(runs())
+        .arg(ESeed->text());
+}
+
 void ExperimentTab::BSaveChartClick()
 {
     auto *view = qobject_cast<QChartView *>(PCharts->currentWidget());
@@ -810,9 +869,25 @@ void ExperimentTab::BSaveChartClick()
                        QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty())
         return;
+    // The picture says what it shows: the chart, with a caption under it.
+    const QPixmap chart = view->grab();
+    const QString caption = chartCaption();
+    QFont font = view->font();
+    const QFontMetrics metrics(font);
+    const QRect room(8, 0, chart.width() - 16, 1000);
+    const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, caption);
+    QImage picture(chart.width(), chart.height() + needed.height() + 12, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, chart);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(8, chart.height() + 6, chart.width() - 16, needed.height()),
+                     Qt::TextWordWrap, caption);
+    painter.end();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    view->grab().save(&buffer, "PNG");
+    picture.save(&buffer, "PNG");
     saveFile(path, png);
 }

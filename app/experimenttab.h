@@ -21,6 +21,7 @@
 //  - Export on request: every run as CSV, the chart shown as PNG, the experiment file (Save).
 // The tab only reads `define`, never writes it.
 
+#include "armsummary.h"
 #include "experimentfile.h"
 #include "experimentrunner.h"
 #include "savefile.h"
@@ -64,6 +65,7 @@ public:
     void BRunClick();
     void BCancelClick();
     void BSaveRunsClick();
+    void BSaveTableClick();
     void BSaveChartClick();
 
     // The arms as they would run: names as shown, made unique ("Gray encoding (2)").
@@ -80,6 +82,10 @@ public:
     // Every finished run as a CSV row (arm, arm_index, run, seed, final_best, generations,
     // optimum_generation), by arm and run; numbers read back exactly.
     QByteArray runsCsv() const;
+    // The results table as CSV: the header, then a row per arm, each cell as the table shows it.
+    QByteArray tableCsv() const;
+    // What a saved chart says under it: the function, the arms, the runs and the first seed.
+    QString chartCaption() const;
 
     // Writes the experiment to `path`, whole or not at all; false (with a message) on failure.
     bool saveExperiment(const QString &path);
@@ -128,6 +134,7 @@ public:
     QChartView *CRunLengths;
     QChartView *CBestSoFar;
     QPushButton *BSaveRuns;
+    QPushButton *BSaveTable; // the results table as shown, one row per arm
     QPushButton *BSaveChart; // the chart shown
 
 private:
@@ -138,6 +145,7 @@ private:
     };
 
     QString madeName(std::size_t arm) const;
+    stats::ExperimentSummary summary() const;
     void fillArms();
     void armEdited(QTableWidgetItem *item);
     void updateCommand();

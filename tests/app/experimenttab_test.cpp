@@ -675,8 +675,25 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
         tab.BSaveChart->click();
         QImage image(chosen);
         QVERIFY2(!image.isNull(), qPrintable(chosen));
-        QCOMPARE(image.size(), tab.PCharts->currentWidget()->size() * image.devicePixelRatio());
+        // The chart, and under it a caption that says what it shows.
+        QCOMPARE(image.width(), tab.PCharts->currentWidget()->width());
+        QVERIFY(image.height() > tab.PCharts->currentWidget()->height());
     }
+    QCOMPARE(tab.chartCaption(),
+             QStringLiteral("The Sphere model; arms: Binary, \"plain\", Gray encoding; 2 runs per "
+                            "arm from seed 1"));
+
+    // The table as shown, a row per arm.
+    chosen = folder.filePath(QStringLiteral("table.csv"));
+    tab.BSaveTable->click();
+    QFile table(chosen);
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(rows.size(), 4); // the header, two arms, and the last line's end
+    QVERIFY(rows[0].startsWith(QStringLiteral("Arm,Runs,Successes (95% CI),Mean,")));
+    QVERIFY2(rows[1].startsWith(QStringLiteral("\"Binary, \"\"plain\"\"\",2,0 (")),
+             qPrintable(rows[1]));
+    QVERIFY2(rows[2].startsWith(QStringLiteral("Gray encoding,1,1 (")), qPrintable(rows[2]));
 
     // A folder where the file should be: one message, the folder untouched.
     catcher.clear();
