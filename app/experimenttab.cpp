@@ -5,6 +5,7 @@
 #include "armnames.h"
 #include "armsummary.h"
 #include "experimentcharts.h"
+#include "mergedresults.h"
 #include "message.h"
 #include "numbertext.h"
 #include "verdict.h"
@@ -15,6 +16,8 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -22,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +36,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <array>
@@ -66,6 +71,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TSExperiment"));
+    setAcceptDrops(true); // experiment and result files
 
     TArms = new QTableWidget(0, 2, this);
     TArms->setObjectName(QStringLiteral("TArms"));
@@ -528,10 +534,122 @@ void ExperimentTab::BSaveExperimentClick()
 void ExperimentTab::BOpenExperimentClick()
 {
     const QString suggested = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).path();
-    const QString path = chooseOpenFile(this, QStringLiteral("Open experiment"), suggested,
-                                        QStringLiteral("Experiment files (*.toml);;All files (*)"));
-    if (!path.isEmpty())
+    const QString path = chooseOpenFile(
+        this, QStringLiteral("Open experiment or results"), suggested,
+        QStringLiteral("Experiments and results (*.toml *.jsonl);;Experiment files (*.toml);;"
+                       "Results (*.jsonl);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (isResultsFile(path))
+        openResults({path});
+    else
         openExperiment(path);
+}
+
+void ExperimentTab::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const bool files = !urls.isEmpty()
+        && std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+    if (files)
+        event->acceptProposedAction();
+}
+
+// Result files dropped together are merged; an experiment file is opened.
+void ExperimentTab::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        paths << url.toLocalFile();
+    event->acceptProposedAction();
+    if (paths.size() == 1 && !isResultsFile(paths[0]))
+        openExperiment(paths[0]);
+    else
+        openResults(paths);
+}
+
+bool ExperimentTab::isResultsFile(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".jsonl"), Qt::CaseInsensitive)
+        || path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
+}
+
+bool ExperimentTab::openResults(const QStringList &paths)
+{
+    if (m_runner->isRunning()) {
+        show_message(QStringLiteral("Cancel the experiment first: its results belong to the arms "
+                                    "shown."));
+        return false;
+    }
+    if (m_arms.empty()) {
+        show_message(QStringLiteral("Results need the experiment that made them: open it "
+                                    "(Open…) or add its arms, then open the results."));
+        return false;
+    }
+    std::vector<std::string> files;
+    for (const QString &path : paths)
+        files.push_back(QFile::encodeName(path).toStdString());
+    experiment::MergedResults merged;
+    if (const auto error = experiment::merge_result_files(files, merged)) {
+        show_message(QString::fromStdString(error->message()));
+        return false;
+    }
+    // Every arm of the files is an arm shown, made with its settings.
+    const std::vector<experiment::Arm> shown = arms();
+    std::vector<std::vector<experiment::ResultLine>> byArm(shown.size());
+    for (experiment::MergedArm &arm : merged.arms) {
+        const auto same = std::find_if(shown.begin(), shown.end(), [&arm](const auto &a) {
+            return arm.name && a.name == *arm.name;
+        });
+        const QString name = arm.name ? QString::fromStdString(*arm.name) : QStringLiteral("base");
+        if (same == shown.end()) {
+            show_message(QStringLiteral("The results hold runs of \"%1\", which is not an arm "
+                                        "of the experiment shown.")
+                             .arg(name));
+            return false;
+        }
+        if (arm.settings_hash
+            && *arm.settings_hash != experiment::settings_fingerprint(same->settings)) {
+            show_message(QStringLiteral("The results of \"%1\" were made with other settings "
+                                        "than the arm shown.")
+                             .arg(name));
+            return false;
+        }
+        byArm[std::size_t(same - shown.begin())] = std::move(arm.runs);
+    }
+    // The plan the results were made to: the runs per arm and the first seed.
+    if (merged.runs)
+        SERuns->setValue(*merged.runs);
+    if (merged.first_seed)
+        ESeed->setText(QString::number(*merged.first_seed));
+    clearResults();
+    m_resultArms.clear();
+    for (const experiment::Arm &arm : shown)
+        m_resultArms.push_back(arm.name);
+    m_results = std::move(byArm);
+    std::size_t count = 0;
+    for (const auto &arm : m_results)
+        count += arm.size();
+    PBProgress->setRange(0, runs() * static_cast<int>(shown.size()));
+    PBProgress->setValue(static_cast<int>(count));
+    PBProgress->setFormat(QStringLiteral("%v of %m runs"));
+    LTimeLeft->setText(QStringLiteral("Opened"));
+    // What is missing, per arm, in words.
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        std::vector<int> missing;
+        std::size_t next = 0;
+        for (int run = 0; run < runs(); ++run) {
+            if (next < m_results[a].size() && m_results[a][next].run == run)
+                ++next;
+            else
+                missing.push_back(run);
+        }
+        if (!missing.empty())
+            addStatus(
+                QString::fromStdString(experiment::missing_runs_text(shown[a].name, missing)));
+    }
+    updateResults();
+    return true;
 }
 
 // --- running ---

@@ -91,6 +91,14 @@ public:
     bool saveExperiment(const QString &path);
     // Reads the experiment at `path`; a bad file is said in a message and changes nothing.
     bool openExperiment(const QString &path);
+    // Reads result files (varnelo-run --results: shards, runs made elsewhere, a classmate's) as
+    // the results of the arms shown, checked and never guessed: every arm of the files must be an
+    // arm shown, by name, made with its settings; the runs per arm and the first seed become the
+    // files'. What is missing is said per arm. A fault is said in one message and changes
+    // nothing.
+    bool openResults(const QStringList &paths);
+    // A results file rather than an experiment file, by its name (.jsonl).
+    static bool isResultsFile(const QString &path);
     // Shows an experiment read elsewhere (a lesson): its arms as resolved, its runs, its first seed
     // when it has one, and its title. `path` is the file the command line names; empty for none.
     void showExperiment(const experiment::ExperimentFile &file,
@@ -136,6 +144,10 @@ public:
     QPushButton *BSaveRuns;
     QPushButton *BSaveTable; // the results table as shown, one row per arm
     QPushButton *BSaveChart; // the chart shown
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct ArmEntry

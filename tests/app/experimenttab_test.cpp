@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -134,6 +135,7 @@ private slots:
     void resultsArriveAsRunsFinish();
     void resultsGoWithTheArmsThatMadeThem();
     void commandSaysWhenItWouldRunSomethingElse();
+    void resultFilesOpenAsTheArmsResults();
     void cancelStopsEveryChild();
     void deadChildIsOneLineAndResultsStay();
     void finalBestAxis_data();
@@ -485,6 +487,75 @@ void ExperimentTabTest::commandSaysWhenItWouldRunSomethingElse()
     QCOMPARE(tab.LCommandNote->text(), QStringLiteral("changed since saved"));
     tab.SERuns->setValue(5);
     QCOMPARE(tab.LCommandNote->text(), QString());
+}
+
+// The shards of an experiment, made by varnelo-run, open as the results of the arms shown: one
+// shard says what is missing, both give what a Run in the tab gives. Results of other arms or
+// other settings are refused and change nothing.
+void ExperimentTabTest::resultFilesOpenAsTheArmsResults()
+{
+    QTemporaryDir folder;
+    const QString study = folder.filePath(QStringLiteral("study.toml"));
+    MessageCatcher catcher;
+    ExperimentTab tab;
+    tab.runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
+    QVERIFY(!tab.openResults({study}));
+    QVERIFY(catcher.texts().last().startsWith(QStringLiteral("Results need the experiment")));
+    addQuickArms(tab, 30);
+    tab.SERuns->setValue(4);
+    apptesting::typeInto(tab.ESeed, QStringLiteral("21"));
+    QVERIFY(tab.saveExperiment(study));
+    tab.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 30000);
+    const auto table = [](const ExperimentTab &t) {
+        QStringList cells;
+        for (int row = 0; row < t.TResults->rowCount(); ++row)
+            for (int column = 0; column < t.TResults->columnCount(); ++column)
+                cells << t.TResults->item(row, column)->text();
+        return cells << t.LVerdict->text();
+    };
+    const QStringList inTheTab = table(tab);
+
+    QStringList shards;
+    for (const char *shard : {"0/2", "1/2"}) {
+        shards << folder.filePath(QStringLiteral("shard-%1.jsonl").arg(shards.size()));
+        QProcess runner;
+        runner.start(QStringLiteral(VARNELO_RUN_PATH),
+                     {QStringLiteral("--experiment"), study, QStringLiteral("--shard"),
+                      QLatin1String(shard), QStringLiteral("-q"), QStringLiteral("--results"),
+                      shards.last()});
+        QVERIFY(runner.waitForFinished(30000));
+        QCOMPARE(runner.exitCode(), 0);
+    }
+    ExperimentTab opened;
+    QVERIFY(opened.openExperiment(study));
+    QVERIFY(opened.openResults({shards[0]}));
+    QCOMPARE(opened.PBProgress->text(), QStringLiteral("4 of 8 runs"));
+    QCOMPARE(opened.LStatus->text(),
+             QStringLiteral("Binary encoding: runs 1 and 3 missing\n"
+                            "Gray encoding: runs 1 and 3 missing"));
+    QVERIFY(opened.openResults(shards));
+    QCOMPARE(opened.PBProgress->text(), QStringLiteral("8 of 8 runs"));
+    QVERIFY(opened.LStatus->text().isEmpty());
+    QCOMPARE(table(opened), inTheTab);
+    QCOMPARE(opened.seed(), std::optional<std::uint64_t>(21));
+
+    // Arms of the same names made with other settings, and arms the experiment does not have.
+    catcher.clear();
+    ExperimentTab other;
+    addQuickArms(other, 40);
+    QVERIFY(!other.openResults(shards));
+    windowHolds(quick(0, 40));
+    ExperimentTab single;
+    single.BAddArm->click();
+    windowHolds({});
+    QVERIFY(!single.openResults(shards));
+    QCOMPARE(catcher.texts(),
+             QStringList({QStringLiteral("The results of \"Binary encoding\" were made with "
+                                         "other settings than the arm shown."),
+                          QStringLiteral("The results hold runs of \"Binary encoding\", which "
+                                         "is not an arm of the experiment shown.")}));
+    QVERIFY(other.results().empty() && single.results().empty());
 }
 
 // Cancel ends every child within a fraction of a second, keeps what arrived and allows a new Run.
