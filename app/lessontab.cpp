@@ -201,7 +201,8 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
     m_window->repeatSeed(lesson.seed);
     m_window->TSExperiment->showExperiment(lesson, arms, builtIn ? QString() : path);
     ETitle->setText(QString::fromStdString(lesson.title));
-    ETitle->setCursorPosition(0); // a long title shows its beginning
+    ETitle->setCursorPosition(0); // a long title shows its beginning, and whole in its tooltip
+    ETitle->setToolTip(ETitle->text());
     MText->setPlainText(QString::fromStdString(lesson.text));
     markSaved();
     m_path = builtIn ? QString() : path;

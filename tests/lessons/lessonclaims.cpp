@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -33,6 +34,16 @@ const ArmRuns &LessonRuns::arm(std::string_view name) const
     ADD_FAILURE() << "the lesson has no arm named \"" << name << "\"";
     static const ArmRuns none;
     return none;
+}
+
+std::string lesson_test_name(const fs::path &file)
+{
+    std::string name = file.stem().string();
+    for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 std::vector<fs::path> lesson_files()

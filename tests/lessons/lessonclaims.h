@@ -58,6 +58,9 @@ struct Claim
 // The lesson files, sorted by name.
 std::vector<std::filesystem::path> lesson_files();
 
+// A test's name for a lesson file: its stem, with every character but letters and digits as "_".
+std::string lesson_test_name(const std::filesystem::path &file);
+
 // The runner's own reading of the file: its options, or the message it would stop with in
 // `errors`.
 runner::ParseOutcome parse_lesson(const std::filesystem::path &file, std::string &errors);

@@ -101,10 +101,5 @@ TEST_P(Robustness, ClaimsHoldOnFurtherSeedSets)
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, Robustness, testing::ValuesIn(lesson_files()),
                          [](const testing::TestParamInfo<fs::path> &param) {
-                             std::string name = param.param.stem().string();
-                             for (char &c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
+                             return lesson_test_name(param.param);
                          });

@@ -103,12 +103,7 @@ TEST_P(Lesson, TextHoldsForItsRuns)
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, Lesson, testing::ValuesIn(lesson_files()),
                          [](const testing::TestParamInfo<fs::path> &param) {
-                             std::string name = param.param.stem().string();
-                             for (char &c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
+                             return lesson_test_name(param.param);
                          });
 
 // Every lesson runs through the program itself, one run per arm, and its summary names each arm.
