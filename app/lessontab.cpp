@@ -92,6 +92,7 @@ LessonTab::LessonTab(MainWindowDoor *door, TEvolutionForm *window)
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     ETitle->setFont(titleFont);
+    connect(ETitle, &QLineEdit::textChanged, ETitle, &QLineEdit::setToolTip);
     MText = new QPlainTextEdit(right);
     MText->setObjectName(QStringLiteral("MText"));
     MText->setFrameShape(QFrame::NoFrame);
@@ -202,7 +203,6 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
     m_window->TSExperiment->showExperiment(lesson, arms, builtIn ? QString() : path);
     ETitle->setText(QString::fromStdString(lesson.title));
     ETitle->setCursorPosition(0); // a long title shows its beginning, and whole in its tooltip
-    ETitle->setToolTip(ETitle->text());
     MText->setPlainText(QString::fromStdString(lesson.text));
     markSaved();
     m_path = builtIn ? QString() : path;
