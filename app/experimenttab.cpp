@@ -47,6 +47,12 @@
 
 namespace {
 
+// A text of the Qt-free layers (UTF-8, not always ending in a NUL) as the widgets take it.
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -154,9 +160,9 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     for (std::size_t c = 1; c < stats::summary_column_count; ++c) {
         const stats::ColumnText &text = stats::summary_columns[c];
         auto *header = new QTableWidgetItem(
-            QString::fromUtf8(text.title.data(), static_cast<qsizetype>(text.title.size())));
+            qtText(text.title));
         header->setToolTip(
-            QString::fromUtf8(text.tooltip.data(), static_cast<qsizetype>(text.tooltip.size())));
+            qtText(text.tooltip));
         TResults->setHorizontalHeaderItem(static_cast<int>(c) - 1, header);
     }
     TResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -928,8 +934,7 @@ QByteArray ExperimentTab::tableCsv() const
 {
     QStringList header;
     for (const stats::ColumnText &column : stats::summary_columns)
-        header << csvField(
-            QString::fromUtf8(column.title.data(), static_cast<qsizetype>(column.title.size())));
+        header << csvField(qtText(column.title));
     QString text = header.join(QLatin1Char(',')) + QLatin1Char('\n');
     for (const stats::ArmSummary &arm : summary().arms) {
         QStringList row;
@@ -961,9 +966,8 @@ QString ExperimentTab::chartCaption() const
         functions.insert(arm.settings.function);
     QStringList names;
     for (const int function : functions)
-        names << QString::fromUtf8(experiment::rule_of(experiment::Setting::Function)
-                                       .choices[std::size_t(function)]
-                                       .text.data());
+        names << qtText(
+            experiment::rule_of(experiment::Setting::Function).choices[std::size_t(function)].text);
     QStringList arms;
     for (const std::string &arm : m_resultArms)
         arms << QString::fromStdString(arm);
