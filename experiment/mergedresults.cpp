@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <map>
@@ -241,10 +240,10 @@ std::optional<SettingsError> merge_result_files(std::span<const std::string> pat
 {
     Merger merger;
     for (const std::string &path : paths) {
-        // A folder opens as a stream that reads as empty; it is said as such instead.
-        std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored))
-            return SettingsError {path, {}, "cannot read: " + std::string(std::strerror(EISDIR))};
+        // Only regular files: a named pipe would block, a device may never end, and a folder
+        // reads as empty.
+        if (auto error = toml_input::check_regular_file(path))
+            return error;
         std::ifstream in(path, std::ios::binary);
         if (!in)
             return SettingsError {path, {}, "cannot open: " + std::string(std::strerror(errno))};

@@ -147,15 +147,24 @@ std::optional<std::pair<std::string, std::string>> set_twice(std::string_view te
 
 } // namespace
 
-std::optional<SettingsError> read_file(const std::string &path, std::string &text)
+std::optional<SettingsError> check_regular_file(const std::string &path)
 {
-    // Only a regular file is opened: a named pipe would block until something writes to it, a
-    // device may never end, and a folder has nothing to read.
+    // A named pipe would block until something writes to it, a device may never end, and a
+    // folder has nothing to read.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return SettingsError {path, {}, std::strerror(errno)};
     if (const char *kind = not_a_file(st.st_mode))
         return SettingsError {path, {}, std::string("not a regular file but ") + kind};
+    return std::nullopt;
+}
+
+std::optional<SettingsError> read_file(const std::string &path, std::string &text)
+{
+    if (auto error = check_regular_file(path))
+        return error;
+    struct stat st
+    { };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return SettingsError {path, {}, std::strerror(errno)};

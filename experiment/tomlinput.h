@@ -23,6 +23,10 @@ namespace experiment::toml_input {
 // a device such as /dev/zero never ends.
 inline constexpr std::size_t largest_file = 1 << 20;
 
+// Nothing when `path` is a regular file; otherwise what it is, or why it cannot be looked at,
+// placed at its name ("fifo.toml: not a regular file but a named pipe"). Looks, never opens.
+std::optional<SettingsError> check_regular_file(const std::string &path);
+
 // The characters of a key or a string that a message quotes; the rest is cut.
 inline constexpr std::size_t longest_shown = 40;
 

@@ -194,11 +194,11 @@ TEST(MergedResults, FilesThatCannotBeRead)
     MergedResults merged;
     auto error = merge_result_files(std::vector<std::string> {folder + "/no-such.jsonl"}, merged);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message(), folder + "/no-such.jsonl: cannot open: No such file or directory");
+    EXPECT_EQ(error->message(), folder + "/no-such.jsonl: No such file or directory");
     error = merge_result_files(std::vector<std::string> {folder}, merged);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message(), folder + ": cannot read: Is a directory");
+    EXPECT_EQ(error->message(), folder + ": not a regular file but a folder");
     error = merge_result_files(std::vector<std::string> {"/dev/zero"}, merged);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message(), "/dev/zero:1: a line longer than 64 MB; not a result file");
+    EXPECT_EQ(error->message(), "/dev/zero: not a regular file but a device");
 }

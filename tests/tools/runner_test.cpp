@@ -765,8 +765,7 @@ TEST_F(RunnerFiles, SummarizeRefusesFilesThatDoNotBelongTogether)
                   + file("a.jsonl") + ":1; runs of different experiments are not merged\n");
     const Command missing = run_program("--summarize " + file("none.jsonl"));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.out,
-              "varnelo-run: " + file("none.jsonl") + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(missing.out, "varnelo-run: " + file("none.jsonl") + ": No such file or directory\n");
 }
 
 // A name read from a result file reaches the terminal escaped, in the table and in the verdict.
@@ -933,6 +932,7 @@ TEST_F(RunnerFiles, FilesItMustNotTakeAreRefusedAndLeftAlone)
         {"--settings " + m_folder.string(), 2,
          m_folder.string() + ": not a regular file but a folder"},
         {"--settings /dev/zero", 2, "/dev/zero: not a regular file but a device"},
+        {"--summarize " + fifo, 2, fifo + ": not a regular file but a named pipe"},
         {"--settings " + huge, 2, huge + ":1: " + std::string(40, 'k') + "...: unknown key"},
         {"--experiment " + twice, 2, twice + ":9: name: set twice (first at line 7)"},
         {"--experiment " + control, 2,
