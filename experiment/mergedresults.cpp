@@ -108,13 +108,7 @@ public:
                 arm.runs.push_back(std::move(placed.line));
             }
             if (merged.runs) {
-                std::size_t next = 0;
-                for (int run = 0; run < *merged.runs; ++run) {
-                    if (next < arm.runs.size() && arm.runs[next].run == run)
-                        ++next;
-                    else
-                        arm.missing.push_back(run);
-                }
+                arm.missing = missing_runs(arm.runs, *merged.runs);
                 if (!arm.missing.empty())
                     merged.notes.push_back(missing_runs_text(arm.name.value_or(""), arm.missing));
             }
@@ -251,6 +245,46 @@ std::optional<SettingsError> merge_result_files(std::span<const std::string> pat
             return error;
     }
     return merger.finish(target);
+}
+
+std::optional<std::string> runs_of_arms(MergedResults &merged, std::span<const Arm> arms,
+                                        std::vector<std::vector<ResultLine>> &by_arm)
+{
+    const bool outside = arms.size() == 1 && arms[0].name.empty();
+    std::vector<std::size_t> place_of; // per merged arm, its arm in `arms`
+    for (const MergedArm &arm : merged.arms) {
+        std::size_t at = 0;
+        while (at < arms.size() && !(arm.name ? *arm.name == arms[at].name : outside))
+            ++at;
+        if (at == arms.size())
+            return "the results hold runs of " + shown_arm(arm.name)
+                + ", which is not an arm of this experiment";
+        if (arm.settings_hash && *arm.settings_hash != settings_fingerprint(arms[at].settings))
+            return "the runs of " + shown_arm(arm.name)
+                + " in the results were made with other settings than this experiment's arm "
+                  "of that name";
+        place_of.push_back(at);
+    }
+    std::vector<std::vector<ResultLine>> taken(arms.size());
+    for (std::size_t i = 0; i < merged.arms.size(); ++i)
+        taken[place_of[i]] = std::move(merged.arms[i].runs);
+    by_arm = std::move(taken);
+    return std::nullopt;
+}
+
+std::vector<int> missing_runs(std::span<const ResultLine> runs, int planned)
+{
+    std::vector<bool> held(static_cast<std::size_t>(std::max(planned, 0)), false);
+    for (const ResultLine &run : runs) {
+        if (run.run >= 0 && run.run < planned)
+            held[static_cast<std::size_t>(run.run)] = true;
+    }
+    std::vector<int> missing;
+    for (int run = 0; run < planned; ++run) {
+        if (!held[static_cast<std::size_t>(run)])
+            missing.push_back(run);
+    }
+    return missing;
 }
 
 std::string missing_runs_text(const std::string &arm, std::span<const int> missing)

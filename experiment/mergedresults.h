@@ -14,6 +14,7 @@
 //   note, and must still fit the experiment's first seed and runs where other lines give them;
 // - runs of the plan that no file holds are said per arm, in words.
 
+#include "experimentfile.h"
 #include "resultline.h"
 #include "settings.h"
 
@@ -62,6 +63,18 @@ std::optional<SettingsError> merge_results(std::span<const ResultSource> sources
 // The same for files; a file that cannot be read is a fault placed at its name.
 std::optional<SettingsError> merge_result_files(std::span<const std::string> paths,
                                                 MergedResults &target);
+
+// The merged runs as the runs of `arms`, the arms of one experiment in order; a single arm with an
+// empty name stands for runs made outside an experiment. `by_arm[i]` receives the runs of
+// arms[i], ascending by run. Every merged arm must be one of `arms` by name, made with its
+// settings where its lines say which; otherwise one line says which arm does not fit
+// ("the results hold runs of arm \"naive\", which is not an arm of this experiment"), and
+// `by_arm` is left as it was.
+std::optional<std::string> runs_of_arms(MergedResults &merged, std::span<const Arm> arms,
+                                        std::vector<std::vector<ResultLine>> &by_arm);
+
+// The runs 0 to planned - 1 that `runs` does not hold, ascending; `runs` in any order.
+std::vector<int> missing_runs(std::span<const ResultLine> runs, int planned);
 
 // "Gray encoding: runs 12–19 missing", "run 4 missing", "runs 3, 7 and 12–19 missing": the runs
 // as ranges, at most five of them and then how many more runs. `arm` may be empty for runs

@@ -739,6 +739,62 @@ TEST_F(RunnerFiles, ShardsTogetherHoldTheWholeExperiment)
     EXPECT_NE(empty.out.find("shard 7/8 holds none of the 5 runs"), std::string::npos) << empty.out;
 }
 
+// What a shard left undone is made by --missing, itself shared out, and the files together say
+// what the whole experiment says; files of another experiment are refused in one line.
+TEST_F(RunnerFiles, MissingRunsCompleteAnExperiment)
+{
+    const std::string study = file("study.toml", two_arms);
+    ASSERT_EQ(
+        run_program("--experiment " + study + " -r 5 -q --results " + file("whole.jsonl")).status,
+        0);
+    const std::string first = file("shard-0.jsonl");
+    ASSERT_EQ(
+        run_program("--experiment " + study + " -r 5 -q --shard 0/3 --results " + first).status, 0);
+    std::string files = first;
+    for (int k = 0; k < 2; ++k) {
+        const std::string rest = file("rest-" + std::to_string(k) + ".jsonl");
+        const Command made =
+            run_program("--experiment " + study + " -r 5 --missing " + first + " -q --shard "
+                        + std::to_string(k) + "/2 --results " + rest);
+        ASSERT_EQ(made.status, 0) << made.out;
+        // Runs 1, 2 and 4 of each arm are missing; the first shard makes 1 and 4, the second 2.
+        EXPECT_EQ(json_lines(contents(rest)).size(), k == 0 ? 4u : 2u);
+        files += " " + rest;
+    }
+    EXPECT_EQ(run_program("--summarize " + files).out,
+              run_program("--summarize " + file("whole.jsonl")).out);
+    const Command none = run_program("--experiment " + study + " -r 5 --missing " + files
+                                     + " -q --results " + file("none.jsonl"));
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "no run is missing: the files hold every run\n");
+
+    std::string other_text = two_arms;
+    other_text.replace(other_text.find("encoding = \"gray\""), 17, "encoding = \"naive\"");
+    const std::string other = file("other.toml", other_text);
+    const struct
+    {
+        std::string arguments;
+        std::string said;
+    } refused[] = {
+        {"--experiment " + study + " -r 5 -s 41",
+         "the results were made from first seed 40, not 41"},
+        {"--experiment " + study + " -r 6", "the results were made with 5 runs per arm, not 6"},
+        {"--experiment " + other + " -r 5",
+         "the runs of arm \"gray\" in the results were made with other settings than this "
+         "experiment's arm of that name"},
+        {"-s 40",
+         "the results hold runs of arm \"binary\", which is not an arm of this "
+         "experiment; name the experiment with --experiment"},
+    };
+    for (const auto &[arguments, said] : refused) {
+        const Command command =
+            run_program(arguments + " -q --missing " + first + " --results " + file("out.jsonl"));
+        EXPECT_EQ(command.status, 2) << arguments;
+        EXPECT_EQ(command.out, "varnelo-run: --missing: " + said + "\n") << arguments;
+        EXPECT_FALSE(fs::exists(file("out.jsonl"))) << arguments;
+    }
+}
+
 // Files of different experiments, or of other settings under one arm's name, are refused in one
 // line that names both files; nothing else is printed.
 TEST_F(RunnerFiles, SummarizeRefusesFilesThatDoNotBelongTogether)

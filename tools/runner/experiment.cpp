@@ -15,6 +15,7 @@
 #include <iomanip>
 #include <mutex>
 #include <ostream>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -85,9 +86,9 @@ struct alignas(64) Worker
 class Experiment
 {
 public:
-    Experiment(std::uint64_t first_seed, int runs, int jobs, const ExperimentHooks &hooks,
-               Shard shard)
-        : m_runs(runs_in_shard(runs, shard))
+    Experiment(std::uint64_t first_seed, std::span<const int> runs, int jobs,
+               const ExperimentHooks &hooks)
+        : m_runs(static_cast<int>(runs.size()))
         , m_hooks(hooks)
         , m_results(static_cast<std::size_t>(m_runs))
         , m_ended(m_results.size(), false)
@@ -96,10 +97,9 @@ public:
         // not leave the others idle, while the rows held stay bounded.
         , m_lead(2 * static_cast<int>(m_workers.size()))
     {
-        for (int j = 0; j < m_runs; ++j) {
-            const int i = shard.index + j * shard.count;
-            m_results[j].run = i;
-            m_results[j].seed = first_seed + static_cast<std::uint64_t>(i);
+        for (std::size_t j = 0; j < runs.size(); ++j) {
+            m_results[j].run = runs[j];
+            m_results[j].seed = first_seed + static_cast<std::uint64_t>(runs[j]);
         }
     }
 
@@ -153,13 +153,6 @@ public:
     }
 
 private:
-    static int runs_in_shard(int runs, Shard shard)
-    {
-        if (runs <= 0 || shard.count < 1 || shard.index < 0 || shard.index >= runs)
-            return 0;
-        return (runs - 1 - shard.index) / shard.count + 1;
-    }
-
     void work(Worker &worker)
     {
         for (;;) {
@@ -256,10 +249,35 @@ private:
 
 } // namespace
 
-ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
-                                 const ExperimentHooks &hooks, Shard shard)
+std::vector<int> runs_of_shard(std::span<const int> runs, Shard shard)
 {
-    return Experiment(first_seed, runs, jobs, hooks, shard).run();
+    std::vector<int> mine;
+    if (shard.count < 1 || shard.index < 0)
+        return mine;
+    for (std::size_t p = static_cast<std::size_t>(shard.index); p < runs.size();
+         p += static_cast<std::size_t>(shard.count))
+        mine.push_back(runs[p]);
+    return mine;
+}
+
+std::vector<int> every_run(int runs)
+{
+    std::vector<int> all(static_cast<std::size_t>(std::max(runs, 0)));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    return all;
+}
+
+ExperimentOutcome run_experiment(std::uint64_t first_seed, std::span<const int> runs, int jobs,
+                                 const ExperimentHooks &hooks)
+{
+    return Experiment(first_seed, runs, jobs, hooks).run();
+}
+
+ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
+                                 const ExperimentHooks &hooks)
+{
+    return run_experiment(first_seed, every_run(runs), jobs, hooks);
 }
 
 stats::RunOutcome outcome_of(const RunResult &result)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,29 +56,38 @@ struct ExperimentHooks
     std::function<bool()> stop;
 };
 
-// The share of an experiment's runs that one process makes: run i when i % count == index, so
-// that `count` processes, each with its own index, make every run once.
+// The share of an experiment's runs that one process makes, so that `count` processes, each with
+// its own index, make every run once: of the runs to make, those at positions p with
+// p % count == index.
 struct Shard
 {
     int index = 0;
     int count = 1; // at least 1
 };
 
+// The runs of `runs` (run numbers, in the order they are made) that `shard` makes.
+std::vector<int> runs_of_shard(std::span<const int> runs, Shard shard);
+// Runs 0 to runs - 1.
+std::vector<int> every_run(int runs);
+
 struct ExperimentOutcome
 {
-    // Every run's result in run order, without rows; only the runs handed to `finished` when the
-    // experiment did not complete.
+    // Every run's result in the order of the runs given, without rows; only the runs handed to
+    // `finished` when the experiment did not complete.
     std::vector<RunResult> results;
     bool complete = false;
 };
 
-// Runs `runs` runs with seeds first_seed + i on `jobs` threads with the settings now in `define`,
-// or of them only the shard's; RunResult::run is i, whatever the shard. The results of a seed do
-// not depend on `jobs`. Runs begin in order, and at most a few more than `jobs` beyond the first
-// run not yet handed on, so the rows held stay bounded by the runs in flight, however early or
-// late each run ends.
+// Makes the runs numbered `runs` (each once, in the order given), run i with seed first_seed + i,
+// on `jobs` threads with the settings now in `define`; RunResult::run is i. The results of a seed
+// do not depend on `jobs`. Runs begin in order, and at most a few more than `jobs` beyond the
+// first run not yet handed on, so the rows held stay bounded by the runs in flight, however early
+// or late each run ends.
+ExperimentOutcome run_experiment(std::uint64_t first_seed, std::span<const int> runs, int jobs,
+                                 const ExperimentHooks &hooks = {});
+// Runs 0 to runs - 1.
 ExperimentOutcome run_experiment(std::uint64_t first_seed, int runs, int jobs,
-                                 const ExperimentHooks &hooks = {}, Shard shard = {});
+                                 const ExperimentHooks &hooks = {});
 
 // The run as the statistics take it.
 stats::RunOutcome outcome_of(const RunResult &result);

@@ -211,6 +211,7 @@ int main(int argc, char **argv)
 
     std::vector<std::vector<runner::RunResult>> arm_results;
     bool complete = true;
+    std::size_t made = 0; // runs this process makes, of every arm
     for (std::size_t a = 0; a < arms.size() && complete; ++a) {
         const experiment::Arm &arm = arms[a];
         runner::apply_to_define(arm.settings);
@@ -242,8 +243,11 @@ int main(int argc, char **argv)
         if (show_progress)
             hooks.progress = [&label](const runner::Progress &p) { draw_progress(label, p); };
         hooks.stop = [] { return received_signal != 0; };
-        runner::ExperimentOutcome outcome =
-            runner::run_experiment(seed, options.runs, options.jobs, hooks, options.shard);
+        const std::vector<int> runs = runner::runs_of_shard(
+            options.only_runs.empty() ? runner::every_run(options.runs) : options.only_runs[a],
+            options.shard);
+        made += runs.size();
+        runner::ExperimentOutcome outcome = runner::run_experiment(seed, runs, options.jobs, hooks);
         if (show_progress)
             std::fputs("\n", stderr);
         complete = outcome.complete;
@@ -265,7 +269,14 @@ int main(int argc, char **argv)
         }
     }
 
-    if (arm_results.front().empty() && options.shard.count > 1)
+    if (made == 0 && !options.missing.empty()) {
+        summary << (options.shard.count > 1 ? "this shard makes none of the missing runs"
+                                            : "no run is missing: the files hold every run")
+                << "\n";
+        summary.flush();
+        return summary ? 0 : 1;
+    }
+    if (made == 0 && options.shard.count > 1)
         summary << "shard " << options.shard.index << "/" << options.shard.count
                 << " holds none of the " << options.runs << " runs\n";
     std::vector<stats::ArmRuns> arm_runs;

@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include "experimentfile.h"
+#include "mergedresults.h"
 #include "numbertext.h"
 #include "outputfile.h"
 #include "plaintext.h"
@@ -198,7 +199,7 @@ struct FileOption
 
 // An output that is an input, or another output, would replace it: refused before anything is
 // read or written. Names are compared by the files they reach, so "./x" and a link to x are x.
-void refuse_same_files(std::initializer_list<FileOption> inputs,
+void refuse_same_files(std::span<const FileOption> inputs,
                        std::initializer_list<FileOption> outputs)
 {
     const auto shown = [](const std::string &name) {
@@ -227,6 +228,44 @@ void refuse_same_files(std::initializer_list<FileOption> inputs,
     if (error.place.empty() && !error.key.empty())
         throw OptionError("--" + error.key + ": " + error.what);
     throw OptionError(error.message());
+}
+
+// --missing: the files must be runs of this experiment (its arms and settings, its runs per arm,
+// its first seed, which they give when nothing else does); `only_runs` becomes what they lack.
+// `runs_fixed`: the runs per arm come from --runs or the experiment file, not the default of 1.
+void take_missing(Options &o, bool runs_fixed)
+{
+    experiment::MergedResults merged;
+    if (auto error = experiment::merge_result_files(o.missing, merged))
+        refuse(*error);
+    if (merged.first_seed) {
+        if (!o.seed)
+            o.seed = merged.first_seed;
+        else if (*o.seed != *merged.first_seed)
+            throw OptionError("--missing: the results were made from first seed "
+                              + std::to_string(*merged.first_seed) + ", not "
+                              + std::to_string(*o.seed));
+    } else if (!o.seed) {
+        throw OptionError("--missing: the results do not say the experiment's first seed; give "
+                          "it with --seed");
+    }
+    if (merged.runs && *merged.runs != o.runs) {
+        if (runs_fixed)
+            throw OptionError("--missing: the results were made with "
+                              + std::to_string(*merged.runs) + " runs per arm, not "
+                              + std::to_string(o.runs));
+        o.runs = *merged.runs;
+    }
+    std::vector<experiment::Arm> arms = o.arms;
+    if (arms.empty())
+        arms.push_back({{}, o});
+    std::vector<std::vector<experiment::ResultLine>> by_arm;
+    if (auto fault = experiment::runs_of_arms(merged, arms, by_arm))
+        throw OptionError("--missing: " + *fault
+                          + (o.arms.empty() ? "; name the experiment with --experiment" : ""));
+    o.only_runs.clear();
+    for (const auto &runs : by_arm)
+        o.only_runs.push_back(experiment::missing_runs(runs, o.runs));
 }
 
 // Breaks `text` into lines of at most `width` characters at its spaces, but not inside
@@ -370,6 +409,13 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
                     "together hold every run. Every shard needs the same seed, from --seed or "
                     "the experiment file"))
             ->type_name("K/N");
+    auto *missing_option =
+        app.add_option("--missing", o.missing,
+                       text("Make only the runs that these --results files of the experiment "
+                            "lack (a shard that failed, runs cut short), with the files' seed "
+                            "and runs; --summarize then reads the files and the new --results "
+                            "together. With --shard, the missing runs are shared out"))
+            ->type_name("FILE");
     auto *csv_option = add_file(
         app, "--csv", o.csv,
         text("Write one row per generation and run to this file; it is replaced only once "
@@ -410,7 +456,8 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
                 {csv_option->count() > 0, "--csv"},
                 {results_option->count() > 0, "--results"},
                 {runs_option->count() > 0, "--runs"},
-                {o.shard.count > 1, "--shard"}};
+                {o.shard.count > 1, "--shard"},
+                {missing_option->count() > 0, "--missing"}};
             for (const auto &[given_too, name] : others) {
                 if (given_too)
                     throw OptionError(std::string("--summarize: not with ") + name
@@ -433,8 +480,12 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
         if (o.write_settings == "-" && o.results == "-")
             throw OptionError("--write-settings: not to standard output when --results writes "
                               "there");
+        std::vector<FileOption> inputs {{"--settings", settings_file},
+                                        {"--experiment", experiment_file}};
+        for (const std::string &name : o.missing)
+            inputs.push_back({"--missing", name});
         refuse_same_files(
-            {{"--settings", settings_file}, {"--experiment", experiment_file}},
+            inputs,
             {{"--write-settings", o.write_settings}, {"--csv", o.csv}, {"--results", o.results}});
 
         if (!experiment_file.empty()) {
@@ -457,6 +508,8 @@ ParseOutcome parse_options(int argc, const char *const *argv, std::ostream &out,
                 refuse(*error);
             o.runs = runs.value_or(1);
         }
+        if (missing_option->count())
+            take_missing(o, runs.has_value() || !experiment_file.empty());
         if (o.seed) {
             if (auto fault = experiment::seeds_fault(*o.seed, o.runs,
                                                      std::numeric_limits<std::uint64_t>::max()))

@@ -28,6 +28,12 @@ struct Options : experiment::Settings
     // above are not used; empty without an experiment.
     std::vector<experiment::Arm> arms;
 
+    // --missing: result files of this experiment, whose runs are not made again. `only_runs`
+    // then holds per arm (one arm for runs outside an experiment) the runs they lack, ascending;
+    // empty without --missing.
+    std::vector<std::string> missing;
+    std::vector<std::vector<int>> only_runs;
+
     // Output. "-" stands for standard output in `results` and `write_settings`.
     std::string csv;
     std::string results;
