@@ -446,6 +446,10 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     PageControl->addTab(TSLandscape, QStringLiteral("Landscape"));
 
     TSExperiment = new ExperimentTab;
+    if (door)
+        TSExperiment->currentSettings = [door] {
+            return door->currentSettings();
+        };
     PageControl->addTab(TSExperiment, QStringLiteral("Experiment"));
     TSLesson = new LessonTab(door, this);
     PageControl->addTab(TSLesson, QStringLiteral("Lesson"));

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 ExperimentRunner::ExperimentRunner(QObject *parent)
     : QObject(parent)
 { }
@@ -46,7 +48,7 @@ QString ExperimentRunner::runnerPath() const
 }
 
 bool ExperimentRunner::start(const std::string &experimentText, int children, int totalRuns,
-                             QString *error)
+                             QString *error, const std::string &madeRuns)
 {
     if (isRunning()) {
         *error = QStringLiteral("An experiment is already running.");
@@ -71,6 +73,20 @@ bool ExperimentRunner::start(const std::string &experimentText, int children, in
         return false;
     }
     file.close();
+    QStringList arguments {QStringLiteral("--results"), QStringLiteral("-"),
+                           QStringLiteral("--quiet")};
+    if (!madeRuns.empty()) {
+        const QString made = m_folder->filePath(QStringLiteral("made.jsonl"));
+        QFile madeFile(made);
+        if (!madeFile.open(QIODevice::WriteOnly)
+            || madeFile.write(madeRuns.data(), static_cast<qint64>(madeRuns.size()))
+                != static_cast<qint64>(madeRuns.size())) {
+            *error = QStringLiteral("Cannot write the runs made to a temporary folder: %1")
+                         .arg(madeFile.errorString());
+            return false;
+        }
+        arguments << QStringLiteral("--missing") << made;
+    }
 
     // No more children than runs: a shard with no runs would only cost a start.
     const int count = std::max(1, std::min(children, totalRuns));
@@ -79,6 +95,7 @@ bool ExperimentRunner::start(const std::string &experimentText, int children, in
     m_cancelled = false;
     m_running = count;
     m_clock.start();
+    m_arrivals.clear();
     for (int k = 0; k < count; ++k) {
         auto child = std::make_unique<Child>();
         child->shard = k;
@@ -98,10 +115,10 @@ bool ExperimentRunner::start(const std::string &experimentText, int children, in
     }
     for (auto &child : m_children)
         child->process->start(program,
-                              {QStringLiteral("--experiment"), path, QStringLiteral("--shard"),
-                               QStringLiteral("%1/%2").arg(child->shard).arg(count),
-                               QStringLiteral("--results"), QStringLiteral("-"),
-                               QStringLiteral("--quiet")});
+                              QStringList {QStringLiteral("--experiment"), path,
+                                           QStringLiteral("--shard"),
+                                           QStringLiteral("%1/%2").arg(child->shard).arg(count)}
+                                  + arguments);
     return true;
 }
 
@@ -140,6 +157,7 @@ void ExperimentRunner::readOutput(Child &child)
         }
         ++child.runs;
         ++m_finishedRuns;
+        m_arrivals.push_back(m_clock.elapsed());
         emit runFinished(run);
     }
     child.pending.remove(0, start);
@@ -175,4 +193,25 @@ void ExperimentRunner::childEnded(Child &child)
     }
     if (--m_running == 0)
         emit finished(m_cancelled);
+}
+
+std::optional<double> ExperimentRunner::secondsLeft(std::span<const qint64> arrivalsMs,
+                                                    qint64 nowMs, int runsLeft)
+{
+    constexpr qint64 window = 30000;
+    if (arrivalsMs.empty())
+        return std::nullopt;
+    // From the first arrival in the window on: the runs after it, over the time since it.
+    const qint64 from = std::max(arrivalsMs.front(), nowMs - window);
+    const auto first = std::upper_bound(arrivalsMs.begin(), arrivalsMs.end(), from);
+    const auto runs = static_cast<double>(arrivalsMs.end() - first);
+    const double seconds = static_cast<double>(nowMs - from) / 1000.0;
+    if (runs < 1 || seconds <= 0)
+        return std::nullopt;
+    return runsLeft / (runs / seconds);
+}
+
+std::optional<double> ExperimentRunner::secondsLeft() const
+{
+    return secondsLeft(m_arrivals, elapsedMs(), m_totalRuns - m_finishedRuns);
 }

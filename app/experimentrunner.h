@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 class QProcess;
@@ -39,8 +41,11 @@ public:
     QString runnerPath() const;
 
     // Writes `experimentText` (an experiment file) to a temporary folder and starts `children`
-    // processes on it, `totalRuns` runs in all. False, with `error` set, when nothing could start.
-    bool start(const std::string &experimentText, int children, int totalRuns, QString *error);
+    // processes on it, `totalRuns` runs in all. With `madeRuns` (result lines of runs of the
+    // experiment already made), only the runs they lack are made, `totalRuns` of them. False,
+    // with `error` set, when nothing could start.
+    bool start(const std::string &experimentText, int children, int totalRuns, QString *error,
+               const std::string &madeRuns = {});
     // Asks every child to stop (SIGTERM); those still there after a short grace are killed.
     // finished() follows once all have ended.
     void cancel();
@@ -49,6 +54,15 @@ public:
     int totalRuns() const { return m_totalRuns; }
     int finishedRuns() const { return m_finishedRuns; }
     qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
+
+    // The seconds left for `runsLeft` runs at the pace of the runs that arrived at `arrivalsMs`
+    // (ascending, on the clock of `nowMs`): the runs of the last half minute, or since the
+    // first one arrived when that is later, so that the estimate follows the pace as it
+    // changes (arms of other speeds, runs that end early) and leaves out the children's start.
+    // Nothing while that pace is not known yet.
+    static std::optional<double> secondsLeft(std::span<const qint64> arrivalsMs, qint64 nowMs,
+                                             int runsLeft);
+    std::optional<double> secondsLeft() const;
 
     // How long a child has between SIGTERM and SIGKILL.
     static constexpr int cancel_grace_ms = 300;
@@ -82,4 +96,5 @@ private:
     int m_finishedRuns = 0;
     bool m_cancelled = false;
     QElapsedTimer m_clock;
+    std::vector<qint64> m_arrivals; // when each run arrived, on m_clock
 };

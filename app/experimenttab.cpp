@@ -134,6 +134,9 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     BRun = makeButton(QStringLiteral("Run"), "BRun", this);
     BCancel = makeButton(QStringLiteral("Cancel"), "BCancel", this);
     BCancel->setEnabled(false);
+    BRunMissing = makeButton(QStringLiteral("Run missing runs"), "BRunMissing", this);
+    BRunMissing->setToolTip(
+        QStringLiteral("Make the runs that the results lack, with their own seeds, and add them"));
     PBProgress = new QProgressBar(this);
     PBProgress->setObjectName(QStringLiteral("PBProgress"));
     PBProgress->setRange(0, 1);
@@ -145,6 +148,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *running = new QHBoxLayout;
     running->addWidget(BRun);
     running->addWidget(BCancel);
+    running->addWidget(BRunMissing);
     running->addWidget(PBProgress, 1);
     running->addWidget(LTimeLeft);
     LStatus = new QLabel(this);
@@ -208,10 +212,14 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     CRunLengths = makeChart("CRunLengths", QStringLiteral("Run lengths"));
     CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
 
+    BSaveResults = makeButton(QStringLiteral("Save results as JSON Lines…"), "BSaveResults", this);
+    BSaveResults->setToolTip(QStringLiteral("Every run, to open again here or to merge with "
+                                            "other results (varnelo-run --summarize)"));
     BSaveRuns = makeButton(QStringLiteral("Save runs as CSV…"), "BSaveRuns", this);
     BSaveTable = makeButton(QStringLiteral("Save table as CSV…"), "BSaveTable", this);
     BSaveChart = makeButton(QStringLiteral("Save chart as PNG…"), "BSaveChart", this);
     PCharts->setCornerWidget(BSaveChart, Qt::TopRightCorner);
+    running->addWidget(BSaveResults);
     running->addWidget(BSaveRuns);
     running->addWidget(BSaveTable);
 
@@ -250,6 +258,8 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(BRun, &QPushButton::clicked, this, &ExperimentTab::BRunClick);
     connect(PCharts, &QTabWidget::currentChanged, this, &ExperimentTab::drawShownChart);
     connect(BCancel, &QPushButton::clicked, this, &ExperimentTab::BCancelClick);
+    connect(BRunMissing, &QPushButton::clicked, this, &ExperimentTab::BRunMissingClick);
+    connect(BSaveResults, &QPushButton::clicked, this, &ExperimentTab::BSaveResultsClick);
     connect(BSaveRuns, &QPushButton::clicked, this, &ExperimentTab::BSaveRunsClick);
     connect(BSaveTable, &QPushButton::clicked, this, &ExperimentTab::BSaveTableClick);
     connect(BSaveChart, &QPushButton::clicked, this, &ExperimentTab::BSaveChartClick);
@@ -347,7 +357,7 @@ void ExperimentTab::armEdited(QTableWidgetItem *item)
 
 void ExperimentTab::BAddArmClick()
 {
-    const experiment::Settings settings = experiment::settings_from_define();
+    const experiment::Settings settings = currentSettings();
     for (std::size_t i = 0; i < m_arms.size(); ++i) {
         if (m_arms[i].settings == settings) {
             show_message(QStringLiteral("These settings are the arm \"%1\" already: change a "
@@ -602,26 +612,12 @@ bool ExperimentTab::openResults(const QStringList &paths)
     }
     // Every arm of the files is an arm shown, made with its settings.
     const std::vector<experiment::Arm> shown = arms();
-    std::vector<std::vector<experiment::ResultLine>> byArm(shown.size());
-    for (experiment::MergedArm &arm : merged.arms) {
-        const auto same = std::find_if(shown.begin(), shown.end(), [&arm](const auto &a) {
-            return arm.name && a.name == *arm.name;
-        });
-        const QString name = arm.name ? QString::fromStdString(*arm.name) : QStringLiteral("base");
-        if (same == shown.end()) {
-            show_message(QStringLiteral("The results hold runs of \"%1\", which is not an arm "
-                                        "of the experiment shown.")
-                             .arg(name));
-            return false;
-        }
-        if (arm.settings_hash
-            && *arm.settings_hash != experiment::settings_fingerprint(same->settings)) {
-            show_message(QStringLiteral("The results of \"%1\" were made with other settings "
-                                        "than the arm shown.")
-                             .arg(name));
-            return false;
-        }
-        byArm[std::size_t(same - shown.begin())] = std::move(arm.runs);
+    std::vector<std::vector<experiment::ResultLine>> byArm;
+    if (const auto fault = experiment::runs_of_arms(merged, shown, byArm)) {
+        QString said = QString::fromStdString(*fault);
+        said[0] = said[0].toUpper();
+        show_message(said + QLatin1Char('.'));
+        return false;
     }
     // The plan the results were made to: the runs per arm and the first seed.
     if (merged.runs)
@@ -630,60 +626,92 @@ bool ExperimentTab::openResults(const QStringList &paths)
         ESeed->setText(QString::number(*merged.first_seed));
     clearResults();
     m_resultArms.clear();
-    for (const experiment::Arm &arm : shown)
-        m_resultArms.push_back(arm.name);
-    m_results = std::move(byArm);
-    std::size_t count = 0;
-    for (const auto &arm : m_results)
-        count += arm.size();
-    PBProgress->setRange(0, runs() * static_cast<int>(shown.size()));
-    PBProgress->setValue(static_cast<int>(count));
-    PBProgress->setFormat(QStringLiteral("%v of %m runs"));
-    LTimeLeft->setText(QStringLiteral("Opened"));
-    // What is missing, per arm, in words.
+    m_resultIdentities.clear();
     for (std::size_t a = 0; a < shown.size(); ++a) {
-        std::vector<int> missing;
-        std::size_t next = 0;
-        for (int run = 0; run < runs(); ++run) {
-            if (next < m_results[a].size() && m_results[a][next].run == run)
-                ++next;
-            else
-                missing.push_back(run);
-        }
-        if (!missing.empty())
-            addStatus(
-                QString::fromStdString(experiment::missing_runs_text(shown[a].name, missing)));
+        m_resultArms.push_back(shown[a].name);
+        m_resultIdentities.push_back(
+            {experiment::settings_fingerprint(shown[a].settings), seed().value_or(0), runs()});
+        for (experiment::ResultLine &run : byArm[a])
+            run.arm_index = static_cast<int>(a);
     }
+    m_results = std::move(byArm);
+    LTimeLeft->setText(QStringLiteral("Opened"));
+    sayMissing();
+    updateProgress();
     updateResults();
     return true;
+}
+
+void ExperimentTab::sayMissing()
+{
+    const std::vector<std::vector<int>> missing = missingRuns();
+    for (std::size_t a = 0; a < missing.size(); ++a) {
+        if (!missing[a].empty())
+            addStatus(
+                QString::fromStdString(experiment::missing_runs_text(m_resultArms[a], missing[a])));
+    }
+}
+
+std::vector<std::vector<int>> ExperimentTab::missingRuns() const
+{
+    std::vector<std::vector<int>> missing;
+    for (const auto &arm : m_results)
+        missing.push_back(experiment::missing_runs(arm, runs()));
+    return missing;
 }
 
 // --- running ---
 
 void ExperimentTab::BRunClick()
 {
+    startRuns(false);
+}
+
+void ExperimentTab::BRunMissingClick()
+{
+    startRuns(true);
+}
+
+void ExperimentTab::startRuns(bool missingOnly)
+{
     if (m_runner->isRunning())
         return;
     if (!readyTo(QStringLiteral("run")))
         return;
     const std::vector<experiment::Arm> all = arms();
-    const int total = runs() * static_cast<int>(all.size());
+    int total = runs() * static_cast<int>(all.size());
+    std::string made;
+    if (missingOnly) {
+        total = 0;
+        for (const std::vector<int> &arm : missingRuns())
+            total += static_cast<int>(arm.size());
+        if (m_results.size() != all.size() || total == 0) {
+            show_message(QStringLiteral("No run is missing: the results hold every run of the "
+                                        "experiment."));
+            return;
+        }
+        made = resultsText();
+    }
     QString error;
-    if (!m_runner->start(experimentText(), QThread::idealThreadCount(), total, &error)) {
+    if (!m_runner->start(experimentText(), QThread::idealThreadCount(), total, &error, made)) {
         show_message(error);
         return;
     }
-    m_resultArms.clear();
-    for (const experiment::Arm &arm : all)
-        m_resultArms.push_back(arm.name);
-    m_results.assign(all.size(), {});
+    if (!missingOnly) {
+        m_resultArms.clear();
+        m_resultIdentities.clear();
+        for (const experiment::Arm &arm : all) {
+            m_resultArms.push_back(arm.name);
+            m_resultIdentities.push_back(
+                {experiment::settings_fingerprint(arm.settings), *seed(), runs()});
+        }
+        m_results.assign(all.size(), {});
+    }
     LStatus->clear();
     LStatus->hide();
-    PBProgress->setRange(0, total);
-    PBProgress->setValue(0);
-    PBProgress->setFormat(QStringLiteral("%v of %m runs"));
     LTimeLeft->setText(QStringLiteral("Starting…"));
     setPlanLocked(true);
+    updateProgress();
     updateResults();
     m_resultTimer->start();
 }
@@ -695,9 +723,18 @@ void ExperimentTab::BCancelClick()
 
 void ExperimentTab::runArrived(const experiment::ResultLine &run)
 {
-    if (run.arm_index < 0 || run.arm_index >= static_cast<int>(m_results.size()))
+    // Only the runs of the arms shown, of the experiment started; anything else a child might
+    // write is said, and left out.
+    const auto arm = static_cast<std::size_t>(run.arm_index);
+    if (run.arm_index < 0 || arm >= m_results.size() || run.arm != m_resultArms[arm]
+        || run.identity != m_resultIdentities[arm]) {
+        addStatus(QStringLiteral("A result of \"%1\", run %2, does not belong to the experiment "
+                                 "shown; it is left out.")
+                      .arg(qtText(run.arm.value_or(std::string())))
+                      .arg(run.run));
         return;
-    m_results[static_cast<std::size_t>(run.arm_index)].push_back(run);
+    }
+    m_results[arm].push_back(run);
     m_resultsStale = true;
 }
 
@@ -705,16 +742,19 @@ void ExperimentTab::runsEnded(bool cancelled)
 {
     m_resultTimer->stop();
     updateResults();
-    updateProgress();
-    const int done = m_runner->finishedRuns();
+    std::size_t missing = 0;
+    for (const std::vector<int> &arm : missingRuns())
+        missing += arm.size();
     if (cancelled)
         LTimeLeft->setText(QStringLiteral("Cancelled"));
-    else if (done < m_runner->totalRuns())
+    else if (missing > 0)
         LTimeLeft->setText(QStringLiteral("Stopped"));
     else
         LTimeLeft->setText(QStringLiteral("Done in %1 s")
                                .arg(QString::number(m_runner->elapsedMs() / 1000.0, 'f', 1)));
+    sayMissing();
     setPlanLocked(false);
+    updateProgress();
 }
 
 void ExperimentTab::setPlanLocked(bool locked)
@@ -729,6 +769,7 @@ void ExperimentTab::setPlanLocked(bool locked)
                                    | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);
     BCancel->setEnabled(locked);
+    BRunMissing->setEnabled(false); // until the progress says what is missing
 }
 
 void ExperimentTab::clearResults()
@@ -736,34 +777,47 @@ void ExperimentTab::clearResults()
     if (m_runner->isRunning())
         return; // the controls that change the plan are locked meanwhile
     m_resultArms.clear();
+    m_resultIdentities.clear();
     m_results.clear();
     LStatus->clear();
     LStatus->hide();
-    PBProgress->setRange(0, 1);
-    PBProgress->setValue(0);
-    PBProgress->setFormat(QStringLiteral("No runs yet"));
     LTimeLeft->clear();
+    updateProgress();
     updateResults();
 }
 
 void ExperimentTab::updateProgress()
 {
-    const int done = m_runner->finishedRuns();
-    const int total = m_runner->totalRuns();
-    PBProgress->setValue(done);
-    if (!m_runner->isRunning())
+    std::size_t held = 0;
+    for (const auto &arm : m_results)
+        held += arm.size();
+    const bool running = m_runner->isRunning();
+    BRunMissing->setEnabled(!running && !m_results.empty()
+                            && held < static_cast<std::size_t>(runs()) * m_results.size());
+    if (m_results.empty()) {
+        PBProgress->setRange(0, 1);
+        PBProgress->setValue(0);
+        PBProgress->setFormat(QStringLiteral("No runs yet"));
         return;
-    if (done == 0) {
+    }
+    PBProgress->setRange(0, runs() * static_cast<int>(m_results.size()));
+    PBProgress->setValue(static_cast<int>(held));
+    PBProgress->setFormat(QStringLiteral("%v of %m runs"));
+    if (!running)
+        return;
+    const std::optional<double> left = m_runner->secondsLeft();
+    if (!left) {
         LTimeLeft->setText(QStringLiteral("Time left: -"));
         return;
     }
-    // The runs so far give the pace; the children run side by side, so the pace is the whole's.
-    const double left = m_runner->elapsedMs() / 1000.0 * (total - done) / done;
-    const int seconds = static_cast<int>(left + 0.5);
-    LTimeLeft->setText(seconds >= 60 ? QStringLiteral("Time left: %1 min %2 s")
-                                           .arg(seconds / 60)
-                                           .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                                     : QStringLiteral("Time left: %1 s").arg(seconds));
+    const int seconds = static_cast<int>(std::min(*left, 359999.0) + 0.5);
+    LTimeLeft->setText(seconds >= 3600 ? QStringLiteral("Time left: %1 h %2 min")
+                                             .arg(seconds / 3600)
+                                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                           : seconds >= 60 ? QStringLiteral("Time left: %1 min %2 s")
+                                                 .arg(seconds / 60)
+                                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                                           : QStringLiteral("Time left: %1 s").arg(seconds));
 }
 
 void ExperimentTab::addStatus(const QString &line)
@@ -928,6 +982,37 @@ void ExperimentTab::BSaveRunsClick()
                                         QStringLiteral("CSV files (*.csv)"));
     if (!path.isEmpty())
         saveFile(path, runsCsv());
+}
+
+std::string ExperimentTab::resultsText() const
+{
+    std::string text;
+    for (const auto &arm : m_results) {
+        std::vector<const experiment::ResultLine *> sorted;
+        for (const experiment::ResultLine &run : arm)
+            sorted.push_back(&run);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto *x, const auto *y) { return x->run < y->run; });
+        for (const experiment::ResultLine *run : sorted) {
+            text += experiment::result_line_text(*run);
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+void ExperimentTab::BSaveResultsClick()
+{
+    const std::string text = resultsText();
+    if (text.empty()) {
+        show_message(QStringLiteral("Nothing to save: no run of the experiment has finished yet."));
+        return;
+    }
+    const QString path = chooseSaveFile(this, QStringLiteral("Save results as JSON Lines"),
+                                        suggested(m_path, QStringLiteral("-results.jsonl")),
+                                        QStringLiteral("Results (*.jsonl)"));
+    if (!path.isEmpty())
+        saveFile(path, QByteArray::fromStdString(text));
 }
 
 QByteArray ExperimentTab::tableCsv() const

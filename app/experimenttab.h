@@ -21,6 +21,7 @@
 //  - Export on request: every run as CSV, the chart shown as PNG, the experiment file (Save).
 // The tab only reads `define`, never writes it.
 
+#include "armnames.h"
 #include "armsummary.h"
 #include "experimentfile.h"
 #include "experimentrunner.h"
@@ -63,7 +64,11 @@ public:
     void BSaveExperimentClick();
     void BOpenExperimentClick();
     void BRunClick();
+    // Makes the runs of the plan that the results lack (a child that failed, a cancel, merged
+    // files with gaps), and adds them to the results.
+    void BRunMissingClick();
     void BCancelClick();
+    void BSaveResultsClick();
     void BSaveRunsClick();
     void BSaveTableClick();
     void BSaveChartClick();
@@ -84,6 +89,11 @@ public:
     QByteArray runsCsv() const;
     // The results table as CSV: the header, then a row per arm, each cell as the table shows it.
     QByteArray tableCsv() const;
+    // Every run held as a result line (JSON Lines, as varnelo-run --results writes them), by arm
+    // and run: a file that Open… and varnelo-run --summarize read back.
+    std::string resultsText() const;
+    // Per arm, the runs of the plan that the results lack; empty without results.
+    std::vector<std::vector<int>> missingRuns() const;
     // What a saved chart says under it: the function, the arms, the runs and the first seed.
     QString chartCaption() const;
 
@@ -108,6 +118,8 @@ public:
     FileChooser chooseSaveFile = saveFileDialog();
     FileChooser chooseOpenFile = openFileDialog();
     std::function<bool(const QString &question)> confirm = askYesNo;
+    // The settings that Add current settings takes: the main window's.
+    std::function<experiment::Settings()> currentSettings = experiment::settings_from_define;
 
     ExperimentRunner *runner() const { return m_runner; }
     // The arms' names and every finished run of the experiment last started, per arm, in the
@@ -130,6 +142,7 @@ public:
     QPushButton *BOpenExperiment;
     QPushButton *BSaveExperiment;
     QPushButton *BRun;
+    QPushButton *BRunMissing; // on while the results lack runs of the plan
     QPushButton *BCancel;
     QProgressBar *PBProgress;
     QLabel *LTimeLeft;
@@ -141,6 +154,7 @@ public:
     QChartView *CFinalBest;
     QChartView *CRunLengths;
     QChartView *CBestSoFar;
+    QPushButton *BSaveResults; // every run as JSON Lines
     QPushButton *BSaveRuns;
     QPushButton *BSaveTable; // the results table as shown, one row per arm
     QPushButton *BSaveChart; // the chart shown
@@ -168,7 +182,11 @@ private:
     void clearResults();
     // While runs go, what would change the experiment is off.
     void setPlanLocked(bool locked);
+    // Starts the children on the experiment shown: every run, or only those the results lack.
+    void startRuns(bool missingOnly);
     void runArrived(const experiment::ResultLine &run);
+    // The missing runs in words under the progress bar, one line per arm that lacks some.
+    void sayMissing();
     void runsEnded(bool cancelled);
     void updateProgress();
     void drawShownChart();
@@ -189,5 +207,6 @@ private:
     bool m_resultsStale = false;
     std::array<bool, 3> m_chartsDrawn {}; // per page of PCharts, up to date with the results
     std::vector<std::string> m_resultArms;
+    std::vector<experiment::RunIdentity> m_resultIdentities; // per arm, of the runs started
     std::vector<std::vector<experiment::ResultLine>> m_results;
 };

@@ -34,6 +34,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 #include <functional>
@@ -95,6 +96,23 @@ QString fakeRunner(const QTemporaryDir &folder, const QByteArray &body)
     return path;
 }
 
+// Run `run` of arm `arm` as varnelo-run would write it for the experiment the tab shows.
+QByteArray lineOf(const ExperimentTab &tab, int arm, int run, double finalBest, int generations,
+                  std::optional<int> optimum = {})
+{
+    const experiment::Arm shown = tab.arms()[std::size_t(arm)];
+    experiment::ResultLine line;
+    line.arm = shown.name;
+    line.arm_index = arm;
+    line.run = run;
+    line.seed = *tab.seed() + std::uint64_t(run);
+    line.outcome = {finalBest, generations, optimum};
+    line.best_so_far = {{0, 3.0}, {generations - 1, finalBest}};
+    line.identity = experiment::RunIdentity {experiment::settings_fingerprint(shown.settings),
+                                             *tab.seed(), tab.runs()};
+    return QByteArray::fromStdString(experiment::result_line_text(line));
+}
+
 experiment::ResultLine madeRun(double finalBest, int generations, std::optional<int> optimum = {})
 {
     experiment::ResultLine run;
@@ -138,6 +156,8 @@ private slots:
     void resultFilesOpenAsTheArmsResults();
     void cancelStopsEveryChild();
     void deadChildIsOneLineAndResultsStay();
+    void missingRunsCompleteAKilledExperiment();
+    void timeLeftFollowsThePace();
     void finalBestAxis_data();
     void finalBestAxis();
     void runLengthsStepAndStayBelowOne();
@@ -551,10 +571,11 @@ void ExperimentTabTest::resultFilesOpenAsTheArmsResults()
     windowHolds({});
     QVERIFY(!single.openResults(shards));
     QCOMPARE(catcher.texts(),
-             QStringList({QStringLiteral("The results of \"Binary encoding\" were made with "
-                                         "other settings than the arm shown."),
-                          QStringLiteral("The results hold runs of \"Binary encoding\", which "
-                                         "is not an arm of the experiment shown.")}));
+             QStringList({QStringLiteral("The runs of arm \"Binary encoding\" in the results were "
+                                         "made with other settings than this experiment's arm "
+                                         "of that name."),
+                          QStringLiteral("The results hold runs of arm \"Binary encoding\", "
+                                         "which is not an arm of this experiment.")}));
     QVERIFY(other.results().empty() && single.results().empty());
 }
 
@@ -576,7 +597,11 @@ void ExperimentTabTest::cancelStopsEveryChild()
     QVERIFY(tab.BRun->isEnabled());
     QVERIFY(!tab.BCancel->isEnabled());
     QCOMPARE(tab.LTimeLeft->text(), QStringLiteral("Cancelled"));
-    QVERIFY(tab.LStatus->text().isEmpty()); // a cancelled child is no failure
+    // A cancelled child is no failure; what the runs lack is said per arm.
+    QVERIFY2(tab.LStatus->text().startsWith(QStringLiteral("Binary encoding: runs ")),
+             qPrintable(tab.LStatus->text()));
+    QVERIFY(!tab.LStatus->text().contains(QStringLiteral("Shard")));
+    QVERIFY(tab.BRunMissing->isEnabled());
     std::size_t kept = 0;
     for (const auto &arm : tab.results())
         kept += arm.size();
@@ -589,19 +614,20 @@ void ExperimentTabTest::cancelStopsEveryChild()
 void ExperimentTabTest::deadChildIsOneLineAndResultsStay()
 {
     QTemporaryDir folder;
-    const QByteArray line = R"({"arm":"a","arm_index":0,"run":0,"seed":1,"final_best":2.5,)"
-                            R"("generations":3,"optimum_generation":null,"best_so_far":[4,3,2.5]})";
     ExperimentTab tab;
-    // Shard 0 dies after its first result; the other shards end without results.
-    tab.runner()->setRunnerPath(fakeRunner(folder,
-                                           "case \"$4\" in 0/*) echo '" + line
-                                               + "'; echo 'boom: out of luck' >&2; kill -SEGV $$;; "
-                                                 "esac\nexit 0\n"));
     addQuickArms(tab, 30);
     tab.SERuns->setValue(3);
+    // Shard 0 dies after its first result; the other shards end without results.
+    tab.runner()->setRunnerPath(fakeRunner(folder,
+                                           "case \"$4\" in 0/*) echo '" + lineOf(tab, 0, 0, 2.5, 3)
+                                               + "'; echo 'boom: out of luck' >&2; kill -SEGV $$;; "
+                                                 "esac\nexit 0\n"));
     tab.BRun->click();
     QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 10000);
-    QCOMPARE(tab.LStatus->text().count(QLatin1Char('\n')), 0);
+    // The failure, then what is missing.
+    QCOMPARE(tab.LStatus->text().section(QLatin1Char('\n'), 1),
+             QStringLiteral("Binary encoding: runs 1\u20132 missing\n"
+                            "Gray encoding: runs 0\u20132 missing"));
     QVERIFY2(tab.LStatus->text().startsWith(QStringLiteral("Shard 0 of ")),
              qPrintable(tab.LStatus->text()));
     QVERIFY2(tab.LStatus->text().contains(QStringLiteral("after 1 runs: boom: out of luck")),
@@ -617,6 +643,101 @@ void ExperimentTabTest::deadChildIsOneLineAndResultsStay()
     QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 5000);
     QVERIFY2(tab.LStatus->text().contains(QStringLiteral("could not start")),
              qPrintable(tab.LStatus->text()));
+}
+
+// A child killed midway leaves runs missing, and the verdict says on which seeds it compares;
+// Run missing runs makes exactly those, and the results are those of the experiment run whole.
+// Saved as JSON Lines, they open as the same results.
+void ExperimentTabTest::missingRunsCompleteAKilledExperiment()
+{
+    QTemporaryDir folder;
+    ExperimentTab whole;
+    whole.runner()->setRunnerPath(QStringLiteral(VARNELO_RUN_PATH));
+    addQuickArms(whole, 200);
+    whole.SERuns->setValue(12);
+    QVERIFY(!whole.BRunMissing->isEnabled());
+    whole.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(whole.BRun->isEnabled(), 60000);
+    QVERIFY2(whole.LTimeLeft->text().startsWith(QStringLiteral("Done in")),
+             qPrintable(whole.LTimeLeft->text()));
+    QVERIFY(!whole.BRunMissing->isEnabled());
+
+    // The first shard is killed after its first result, the first time only.
+    ExperimentTab cut;
+    addQuickArms(cut, 200);
+    cut.SERuns->setValue(12);
+    cut.runner()->setRunnerPath(
+        fakeRunner(folder,
+                   "real='" VARNELO_RUN_PATH "'\n"
+                   "case \"$4\" in 0/*) if [ ! -e \"$0.killed\" ]; then touch \"$0.killed\"; "
+                   "\"$real\" \"$@\" | head -n 1; kill -KILL $$; fi;; esac\n"
+                   "exec \"$real\" \"$@\"\n"));
+    cut.BRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(cut.BRun->isEnabled(), 60000);
+    QCOMPARE(cut.LTimeLeft->text(), QStringLiteral("Stopped"));
+    QVERIFY2(cut.LStatus->text().startsWith(QStringLiteral("Shard 0 of ")),
+             qPrintable(cut.LStatus->text()));
+    QVERIFY2(cut.LStatus->text().contains(QStringLiteral("Gray encoding: runs ")),
+             qPrintable(cut.LStatus->text()));
+    if (QThread::idealThreadCount() > 1)
+        QVERIFY2(cut.LVerdict->text().contains(QStringLiteral(" both arms ran.")),
+                 qPrintable(cut.LVerdict->text()));
+    QVERIFY(cut.BRunMissing->isEnabled());
+    cut.BRunMissing->click();
+    QVERIFY(!cut.BRunMissing->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(cut.BRun->isEnabled(), 60000);
+    QVERIFY2(cut.LTimeLeft->text().startsWith(QStringLiteral("Done in")),
+             qPrintable(cut.LTimeLeft->text()));
+    QVERIFY(cut.LStatus->text().isEmpty());
+    QVERIFY(!cut.BRunMissing->isEnabled());
+    QCOMPARE(cut.resultsText(), whole.resultsText());
+    QCOMPARE(cut.LVerdict->text(), whole.LVerdict->text());
+    QCOMPARE(cut.PBProgress->text(), QStringLiteral("24 of 24 runs"));
+
+    const QString saved = folder.filePath(QStringLiteral("saved.jsonl"));
+    cut.chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return saved;
+    };
+    cut.BSaveResults->click();
+    ExperimentTab opened;
+    addQuickArms(opened, 200);
+    QVERIFY(opened.openResults({saved}));
+    QCOMPARE(opened.resultsText(), whole.resultsText());
+    QCOMPARE(opened.LVerdict->text(), whole.LVerdict->text());
+}
+
+// The time left comes from the pace of the last half minute: the children's start is left out,
+// and a change of pace (a faster arm) is followed.
+void ExperimentTabTest::timeLeftFollowsThePace()
+{
+    const auto every = [](qint64 from, qint64 to, qint64 step) {
+        std::vector<qint64> times;
+        for (qint64 t = from; t <= to; t += step)
+            times.push_back(t);
+        return times;
+    };
+    std::vector<qint64> faster = every(0, 60000, 2000);
+    for (qint64 t : every(60500, 90000, 500))
+        faster.push_back(t);
+    const struct
+    {
+        const char *what;
+        std::vector<qint64> arrivals;
+        qint64 now;
+        std::optional<double> left; // for 100 runs
+    } cases[] = {
+        {"no run yet", {}, 5000, std::nullopt},
+        {"one run: no pace yet", {3000}, 5000, std::nullopt},
+        {"a run a second after a slow start", every(10000, 20000, 1000), 20000, 100.0},
+        {"twice as fast for the last half minute", faster, 90000, 50.0},
+        {"nothing for half a minute", every(0, 10000, 1000), 50000, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<double> left = ExperimentRunner::secondsLeft(c.arrivals, c.now, 100);
+        QVERIFY2(left.has_value() == c.left.has_value(), c.what);
+        if (left)
+            QVERIFY2(std::abs(*left - *c.left) < 1e-9, qPrintable(QString::number(*left)));
+    }
 }
 
 void ExperimentTabTest::finalBestAxis_data()
@@ -710,23 +831,18 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     QCOMPARE(catcher.texts().size(), 1); // nothing has run yet
     QVERIFY(!QFile::exists(chosen));
 
-    const QByteArray lines =
-        R"({"arm":"x","arm_index":0,"run":1,"seed":18446744073709551615,"final_best":0.1,)"
-        R"("generations":4,"optimum_generation":null,"best_so_far":[3,2,1,0.1]}
-{"arm":"x","arm_index":1,"run":0,"seed":7,"final_best":0,"generations":2,)"
-        R"("optimum_generation":1,"best_so_far":[3,0]}
-{"arm":"x","arm_index":0,"run":0,"seed":7,"final_best":1e-300,"generations":2,)"
-        R"("optimum_generation":null,"best_so_far":[3,1e-300]}
-)";
-    QFile data(folder.filePath(QStringLiteral("lines.jsonl")));
-    QVERIFY(data.open(QIODevice::WriteOnly));
-    data.write(lines);
-    data.close();
-    tab.runner()->setRunnerPath(
-        fakeRunner(folder, "case \"$4\" in 0/*) cat '" + data.fileName().toUtf8() + "';; esac\n"));
     addQuickArms(tab, 30);
     rename(tab, 0, QStringLiteral("Binary, \"plain\""));
     tab.SERuns->setValue(2);
+    // Seeds beyond 2^53 are written exactly.
+    tab.ESeed->setText(QStringLiteral("9223372036854775806"));
+    QFile data(folder.filePath(QStringLiteral("lines.jsonl")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(lineOf(tab, 0, 1, 0.1, 4) + '\n' + lineOf(tab, 1, 0, 0, 2, 1) + '\n'
+               + lineOf(tab, 0, 0, 1e-300, 2) + '\n');
+    data.close();
+    tab.runner()->setRunnerPath(
+        fakeRunner(folder, "case \"$4\" in 0/*) cat '" + data.fileName().toUtf8() + "';; esac\n"));
     tab.BRun->click();
     QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 10000);
 
@@ -736,9 +852,9 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(csv.readAll()),
              QStringLiteral("arm,arm_index,run,seed,final_best,generations,optimum_generation\n"
-                            "\"Binary, \"\"plain\"\"\",0,0,7,1e-300,2,\n"
-                            "\"Binary, \"\"plain\"\"\",0,1,18446744073709551615,0.1,4,\n"
-                            "Gray encoding,1,0,7,0,2,1\n"));
+                            "\"Binary, \"\"plain\"\"\",0,0,9223372036854775806,1e-300,2,\n"
+                            "\"Binary, \"\"plain\"\"\",0,1,9223372036854775807,0.1,4,\n"
+                            "Gray encoding,1,0,9223372036854775806,0,2,1\n"));
 
     for (int page = 0; page < tab.PCharts->count(); ++page) {
         tab.PCharts->setCurrentIndex(page);
@@ -752,7 +868,7 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     }
     QCOMPARE(tab.chartCaption(),
              QStringLiteral("The Sphere model; arms: Binary, \"plain\", Gray encoding; 2 runs per "
-                            "arm from seed 1"));
+                            "arm from seed 9223372036854775806"));
 
     // The table as shown, a row per arm.
     chosen = folder.filePath(QStringLiteral("table.csv"));
