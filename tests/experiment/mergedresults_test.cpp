@@ -202,3 +202,14 @@ TEST(MergedResults, FilesThatCannotBeRead)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(), "/dev/zero: not a regular file but a device");
 }
+
+// A line without an end in sight (a binary file, a log) is refused at its length, not read whole.
+TEST(MergedResults, EndlessLineIsRefused)
+{
+    std::istringstream endless(line("gray", 0, 0) + std::string(longest_result_line + 1, 'x'));
+    const ResultSource source {"big.jsonl", &endless};
+    MergedResults merged;
+    const auto error = merge_results(std::span(&source, 1), merged);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message(), "big.jsonl:2: a line longer than 64 MB; not a result file");
+}
