@@ -3,9 +3,11 @@
 #include "evolution.h"
 
 #include "bitbutton.h"
+#include "controlmaking.h"
 #include "define.h"
 #include "environ.h"
 #include "experimenttab.h"
+#include "functions.h"
 #include "genespace.h"
 #include "lessontab.h"
 #include "mainwindowdoor.h"
@@ -1012,6 +1014,22 @@ QString TEvolutionForm::suggestedPath(const QString &extension) const
     return QDir::home().filePath(name);
 }
 
+QString TEvolutionForm::chartCaption() const
+{
+    if (m_current.number < 0 || m_current.function < 0 || m_current.function >= function_count)
+        return {};
+    const auto seedText = [](const RunRecord &run) {
+        return run.seed ? QString::number(*run.seed) : QStringLiteral("unknown");
+    };
+    QString caption = QStringLiteral("%1, %2 genes; seed %3")
+                          .arg(qtText(function_names[static_cast<std::size_t>(m_current.function)]))
+                          .arg(m_current.genes)
+                          .arg(seedText(m_current));
+    if (previousIsComparable() && !m_previous.rows.empty())
+        caption += QStringLiteral("; grey: the run before, seed %1").arg(seedText(m_previous));
+    return caption;
+}
+
 void TEvolutionForm::BSaveChartClick()
 {
     const QString path =
@@ -1020,8 +1038,7 @@ void TEvolutionForm::BSaveChartClick()
     if (path.isEmpty())
         return;
     updateChart();
-    const QPixmap picture = Chart->grab();
-    saveFile(path, [&picture](QIODevice &file) { return picture.save(&file, "PNG"); });
+    savePicture(path, *Chart, chartCaption());
 }
 
 void TEvolutionForm::BSaveDataClick()

@@ -194,6 +194,9 @@ public:
     FileChooser chooseFile = saveFileDialog();
 
     const RunRecord &currentRun() const { return m_current; }
+    // What a saved chart says under it: the current run's function, genes and seed, and the grey
+    // run's seed when it is drawn; empty before the first run.
+    QString chartCaption() const;
     const RunRecord &previousRun() const { return m_previous; }
     const PopulationSnapshot &population() const { return m_population; }
     // The objective map of the current run; null unless it has two genes.

@@ -4,6 +4,7 @@
 
 #include "armnames.h"
 #include "armsummary.h"
+#include "controlmaking.h"
 #include "experimentcharts.h"
 #include "mergedresults.h"
 #include "message.h"
@@ -11,7 +12,6 @@
 #include "verdict.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -19,7 +19,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +32,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -46,19 +46,6 @@
 #include <sstream>
 
 namespace {
-
-// A text of the Qt-free layers (UTF-8, not always ending in a NUL) as the widgets take it.
-QString qtText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
 
 // A path as a POSIX shell reads it: bare when it holds only safe characters, else in quotes.
 QString shellWord(const QString &word)
@@ -159,31 +146,18 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     LStatus->hide();
 
     // The arms are the rows' headers, so that their names stay in view while the figures scroll.
-    TResults = new QTableWidget(0, static_cast<int>(stats::summary_column_count) - 1, this);
+    m_resultsModel = new ArmSummaryModel(ArmSummaryModel::Table::Arms, this);
+    TResults = new QTableView(this);
     TResults->setObjectName(QStringLiteral("TResults"));
-    for (std::size_t c = 1; c < stats::summary_column_count; ++c) {
-        const stats::ColumnText &text = stats::summary_columns[c];
-        auto *header = new QTableWidgetItem(
-            qtText(text.title));
-        header->setToolTip(
-            qtText(text.tooltip));
-        TResults->setHorizontalHeaderItem(static_cast<int>(c) - 1, header);
-    }
+    TResults->setModel(m_resultsModel);
     TResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TResults->verticalHeader()->setMaximumWidth(220);
     // Every pair of arms, when there are more than two.
-    TPairs = new QTableWidget(0, 4, this);
+    m_pairsModel = new ArmSummaryModel(ArmSummaryModel::Table::Pairs, this);
+    TPairs = new QTableView(this);
     TPairs->setObjectName(QStringLiteral("TPairs"));
-    TPairs->setHorizontalHeaderLabels({QStringLiteral("Arms"), QStringLiteral("Seeds"),
-                                       QStringLiteral("p (Holm)"), QStringLiteral("A12")});
-    TPairs->horizontalHeaderItem(1)->setToolTip(QStringLiteral("The seeds both arms ran"));
-    TPairs->horizontalHeaderItem(2)->setToolTip(
-        QStringLiteral("Two-sided Mann-Whitney p-value of the final best, adjusted for the number "
-                       "of pairs (Holm)"));
-    TPairs->horizontalHeaderItem(3)->setToolTip(
-        QStringLiteral("The chance that a run of the first arm ends lower than one of the second, "
-                       "ties counting half"));
+    TPairs->setModel(m_pairsModel);
     TPairs->verticalHeader()->setVisible(false);
     TPairs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TPairs->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -842,48 +816,15 @@ stats::ExperimentSummary ExperimentTab::summary() const
 void ExperimentTab::updateResults()
 {
     m_resultsStale = false;
-    const stats::ExperimentSummary summary = this->summary();
+    stats::ExperimentSummary summary = this->summary();
 
-    const auto cell = [](QTableWidget *table, int row, int column, const QString &text) {
-        QTableWidgetItem *item = table->item(row, column);
-        if (!item) {
-            item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(row, column, item);
-        }
-        if (item->text() != text)
-            item->setText(text);
-    };
-    TResults->setRowCount(static_cast<int>(summary.arms.size()));
-    for (std::size_t a = 0; a < summary.arms.size(); ++a) {
-        const QString name = QString::fromStdString(m_resultArms[a]);
-        auto *header = new QTableWidgetItem(name);
-        header->setToolTip(name);
-        TResults->setVerticalHeaderItem(static_cast<int>(a), header);
-        for (int column = 1; column < static_cast<int>(stats::summary_column_count); ++column)
-            cell(TResults, static_cast<int>(a), column - 1,
-                 QString::fromStdString(
-                     stats::cell_text(summary.arms[a], static_cast<stats::SummaryColumn>(column))));
-    }
     TPairs->setVisible(summary.arms.size() > 2);
-    TPairs->setRowCount(summary.arms.size() > 2 ? static_cast<int>(summary.pairs.size()) : 0);
-    for (int row = 0; row < TPairs->rowCount(); ++row) {
-        const stats::PairSummary &pair = summary.pairs[static_cast<std::size_t>(row)];
-        const QString names =
-            QStringLiteral("%1 / %2").arg(QString::fromStdString(m_resultArms[pair.first]),
-                                          QString::fromStdString(m_resultArms[pair.second]));
-        cell(TPairs, row, 0, names);
-        TPairs->item(row, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        TPairs->item(row, 0)->setToolTip(names);
-        cell(TPairs, row, 1, QString::number(pair.comparison.runs));
-        cell(TPairs, row, 2, QString::fromStdString(stats::p_value_text(pair.p_holm)));
-        cell(TPairs, row, 3,
-             pair.a12 ? QString::fromStdString(numtext::fixed_text(*pair.a12, 2)) : QString());
-    }
+    m_resultsModel->setSummary(summary);
     QStringList verdicts;
     for (const std::string &sentence : summary.verdicts)
         verdicts << QString::fromStdString(sentence);
     LVerdict->setText(verdicts.join(QLatin1Char('\n')));
+    m_pairsModel->setSummary(std::move(summary));
 
     m_chartsDrawn.fill(false);
     drawShownChart();
@@ -1017,16 +958,17 @@ void ExperimentTab::BSaveResultsClick()
 
 QByteArray ExperimentTab::tableCsv() const
 {
-    QStringList header;
-    for (const stats::ColumnText &column : stats::summary_columns)
-        header << csvField(qtText(column.title));
+    // The arms' names are the rows' headers; in the file they are the first column.
+    const QAbstractItemModel &table = *m_resultsModel;
+    QStringList header {csvField(qtText(stats::summary_columns[0].title))};
+    for (int column = 0; column < table.columnCount(); ++column)
+        header << csvField(table.headerData(column, Qt::Horizontal).toString());
     QString text = header.join(QLatin1Char(',')) + QLatin1Char('\n');
-    for (const stats::ArmSummary &arm : summary().arms) {
-        QStringList row;
-        for (std::size_t c = 0; c < stats::summary_column_count; ++c)
-            row << csvField(QString::fromStdString(
-                stats::cell_text(arm, static_cast<stats::SummaryColumn>(c))));
-        text += row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells {csvField(table.headerData(row, Qt::Vertical).toString())};
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << csvField(table.index(row, column).data().toString());
+        text += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }
@@ -1077,24 +1019,5 @@ void ExperimentTab::BSaveChartClick()
     if (path.isEmpty())
         return;
     // The picture says what it shows: the chart, with a caption under it.
-    const QPixmap chart = view->grab();
-    const QString caption = chartCaption();
-    QFont font = view->font();
-    const QFontMetrics metrics(font);
-    const QRect room(8, 0, chart.width() - 16, 1000);
-    const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, caption);
-    QImage picture(chart.width(), chart.height() + needed.height() + 12, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.drawPixmap(0, 0, chart);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(8, chart.height() + 6, chart.width() - 16, needed.height()),
-                     Qt::TextWordWrap, caption);
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    saveFile(path, png);
+    savePicture(path, *view, chartCaption());
 }

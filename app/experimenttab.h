@@ -23,6 +23,7 @@
 
 #include "armnames.h"
 #include "armsummary.h"
+#include "armsummarymodel.h"
 #include "experimentfile.h"
 #include "experimentrunner.h"
 #include "savefile.h"
@@ -44,6 +45,7 @@ class QProgressBar;
 class QTimer;
 class QPushButton;
 class QSpinBox;
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 class QTabWidget;
@@ -87,7 +89,8 @@ public:
     // Every finished run as a CSV row (arm, arm_index, run, seed, final_best, generations,
     // optimum_generation), by arm and run; numbers read back exactly.
     QByteArray runsCsv() const;
-    // The results table as CSV: the header, then a row per arm, each cell as the table shows it.
+    // The results table as CSV: the header, then a row per arm, each cell as the table shows it
+    // (read from the table's model).
     QByteArray tableCsv() const;
     // Every run held as a result line (JSON Lines, as varnelo-run --results writes them), by arm
     // and run: a file that Open… and varnelo-run --summarize read back.
@@ -147,8 +150,8 @@ public:
     QProgressBar *PBProgress;
     QLabel *LTimeLeft;
     QLabel *LStatus; // what went wrong with the children, one line each
-    QTableWidget *TResults; // a row per arm, its name the row's header
-    QTableWidget *TPairs; // a row per pair of arms; shown for three arms or more
+    QTableView *TResults; // a row per arm, its name the row's header
+    QTableView *TPairs; // a row per pair of arms; shown for three arms or more
     QLabel *LVerdict;
     QTabWidget *PCharts;
     QChartView *CFinalBest;
@@ -202,6 +205,8 @@ private:
     std::string m_savedText; // the experiment as that file holds it
     bool m_filling = false;
 
+    ArmSummaryModel *m_resultsModel; // TResults'
+    ArmSummaryModel *m_pairsModel; // TPairs'
     ExperimentRunner *m_runner;
     QTimer *m_resultTimer; // brings the results up to date while runs arrive
     bool m_resultsStale = false;

@@ -3,6 +3,7 @@
 #include "geneval.h"
 
 #include "bevel.h"
+#include "controlmaking.h"
 #include "label.h"
 
 TGV1 *GV1 = nullptr;
@@ -16,10 +17,7 @@ TGV1::TGV1(QWidget *parent)
     setObjectName(QStringLiteral("GV1"));
     setWindowTitle(QStringLiteral("Gene Value"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif")});
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(pixelFont(11));
     setFixedSize(129, 37);
 
     LGene = new controls::Label(QStringLiteral("1111111111"), this);

@@ -3,6 +3,7 @@
 #include "lessontab.h"
 
 #include "armnames.h"
+#include "controlmaking.h"
 #include "evolution.h"
 #include "experimenttab.h"
 #include "mainwindowdoor.h"
@@ -35,13 +36,6 @@ static void initLessonResources()
 }
 
 namespace {
-
-QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
 
 // Reads a lesson from a file or, for a path beginning ":/", from the built-in ones; `shownName`
 // is the name its messages give.

@@ -4,6 +4,7 @@
 
 #include "bevel.h"
 #include "bitbutton.h"
+#include "controlmaking.h"
 #include "define.h"
 #include "dropdown.h"
 #include "edit.h"
@@ -73,14 +74,6 @@ const QString status_suspended = QStringLiteral("Suspended");
 const QString status_terminating = QStringLiteral("Terminating...");
 const QString status_no_population = QStringLiteral("No Population");
 const QString status_closing = QStringLiteral("Closing...");
-
-QFont pixelFont(int pixels)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif")});
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // --- pacing the repaints during a run ---
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message.h"
 
+#include "controlmaking.h"
 #include "panel.h"
 
 #include <QGuiApplication>
@@ -14,16 +15,6 @@
 
 TMsgDlg *MsgDlg = nullptr;
 
-namespace {
-QFont pixelFont(const QStringList &families, int pixels)
-{
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixels);
-    return font;
-}
-} // namespace
-
 TMsgDlg::TMsgDlg(QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -31,7 +22,7 @@ TMsgDlg::TMsgDlg(QWidget *parent)
 {
     setObjectName(QStringLiteral("MsgDlg"));
     setWindowTitle(QStringLiteral("Message"));
-    setFont(pixelFont({QStringLiteral("MS Sans Serif")}, 11));
+    setFont(pixelFont(11));
     setFixedSize(319, 176);
     setModal(true);
 
@@ -51,7 +42,7 @@ TMsgDlg::TMsgDlg(QWidget *parent)
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setFocusPolicy(Qt::NoFocus); // Enter goes to the default button
     // The Traditional Chinese system font; where it is missing the system's fallback draws.
-    Memo1->setFont(pixelFont({QStringLiteral("新細明體"), QStringLiteral("PMingLiU")}, 16));
+    Memo1->setFont(pixelFont(16, {QStringLiteral("新細明體"), QStringLiteral("PMingLiU")}));
     QTextOption centred(Qt::AlignHCenter);
     centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->document()->setDefaultTextOption(centred);
@@ -63,7 +54,7 @@ TMsgDlg::TMsgDlg(QWidget *parent)
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setGeometry(127, 140, 75, 29);
-    OKBtn->setFont(pixelFont({QStringLiteral("MS Sans Serif")}, 13));
+    OKBtn->setFont(pixelFont(13));
     OKBtn->setDefault(true);
     OKBtn->setAutoDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -26,3 +26,8 @@ bool askYesNo(const QString &question);
 // A failure is told in one message naming the file and the reason; an old file stays as it was.
 bool saveFile(const QString &path, const std::function<bool(QIODevice &)> &write);
 bool saveFile(const QString &path, const QByteArray &bytes);
+
+// Saves `widget` as it looks now as a PNG picture, as saveFile() does. A caption, when there is
+// one, goes under the picture in the widget's font, wrapped to its width, black on white, so
+// that the picture says what it shows wherever it ends up.
+bool savePicture(const QString &path, QWidget &widget, const QString &caption = {});

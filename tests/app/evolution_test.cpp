@@ -811,7 +811,13 @@ void EvolutionTest::exportWritesOnlyWhenAsked()
     evolution()->BSaveChart->click();
     QImage picture;
     QVERIFY(picture.load(answer, "PNG"));
-    QCOMPARE(picture.size(), evolution()->Chart->size() * evolution()->Chart->devicePixelRatio());
+    // The chart as shown, and under it a caption with the run's function and seed.
+    const qreal ratio = evolution()->Chart->devicePixelRatio();
+    QCOMPARE(picture.width(), qRound(evolution()->Chart->width() * ratio));
+    QVERIFY(picture.height() > qRound(evolution()->Chart->height() * ratio));
+    QCOMPARE(evolution()->chartCaption(),
+             QStringLiteral("The Sphere model, %1 genes; seed 78; grey: the run before, seed 77")
+                 .arg(evolution()->currentRun().genes));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"chart.png", "runs.csv"}));
 }
 

@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,22 @@
 using apptesting::MessageCatcher;
 
 namespace {
+
+// A results table's cell and row header as the view shows them.
+QString cell(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
+QString rowHeader(const QTableView *table, int row)
+{
+    return table->model()->headerData(row, Qt::Vertical).toString();
+}
+
+int rowsOf(const QTableView *table)
+{
+    return table->model()->rowCount();
+}
 
 // The main window's controls write `define`; here the settings are put there directly.
 void windowHolds(const experiment::Settings &settings)
@@ -358,11 +375,11 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
     QCOMPARE(tab.PBProgress->value(), 12);
     QCOMPARE(tab.PBProgress->text(), QStringLiteral("12 of 12 runs"));
     QVERIFY(tab.LStatus->text().isEmpty());
-    QCOMPARE(tab.TResults->rowCount(), 2);
-    QCOMPARE(tab.TResults->verticalHeaderItem(1)->text(), QStringLiteral("Gray encoding"));
-    QCOMPARE(tab.TResults->item(1, 0)->text(), QStringLiteral("6"));
-    QVERIFY(tab.TResults->item(1, 8)->text().startsWith(QStringLiteral("p ")));
-    QVERIFY(tab.TResults->item(0, 8)->text().isEmpty()); // the first arm is the baseline
+    QCOMPARE(rowsOf(tab.TResults), 2);
+    QCOMPARE(rowHeader(tab.TResults, 1), QStringLiteral("Gray encoding"));
+    QCOMPARE(cell(tab.TResults, 1, 0), QStringLiteral("6"));
+    QVERIFY(cell(tab.TResults, 1, 8).startsWith(QStringLiteral("p ")));
+    QVERIFY(cell(tab.TResults, 0, 8).isEmpty()); // the first arm is the baseline
     QVERIFY(tab.TPairs->isHidden()); // two arms: the table says it all
     QVERIFY2(
         tab.LVerdict->text().startsWith(QStringLiteral("Gray encoding reached the optimum in ")),
@@ -391,8 +408,8 @@ void ExperimentTabTest::resultsGoWithTheArmsThatMadeThem()
     tab.SERuns->setValue(3);
     QVERIFY(tab.saveExperiment(saved));
     const auto cleared = [&tab] {
-        return tab.results().empty() && tab.TResults->rowCount() == 0
-            && tab.LVerdict->text().isEmpty() && tab.LTimeLeft->text().isEmpty()
+        return tab.results().empty() && rowsOf(tab.TResults) == 0 && tab.LVerdict->text().isEmpty()
+            && tab.LTimeLeft->text().isEmpty()
             && tab.PBProgress->text() == QStringLiteral("No runs yet");
     };
     const auto run = [&tab] {
@@ -402,16 +419,16 @@ void ExperimentTabTest::resultsGoWithTheArmsThatMadeThem()
             QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
         QCOMPARE(tab.TArms->editTriggers(), QAbstractItemView::NoEditTriggers);
         QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 30000);
-        QCOMPARE(tab.TResults->rowCount(), tab.TArms->rowCount());
+        QCOMPARE(rowsOf(tab.TResults), tab.TArms->rowCount());
         QVERIFY(!tab.LVerdict->text().isEmpty());
         // Three arms: every pair, Holm-adjusted.
         QCOMPARE(tab.TPairs->isHidden(), tab.TArms->rowCount() < 3);
         if (tab.TArms->rowCount() == 3) {
-            QCOMPARE(tab.TPairs->rowCount(), 3);
-            QCOMPARE(tab.TPairs->item(2, 0)->text(),
-                     tab.TResults->verticalHeaderItem(1)->text() + QStringLiteral(" / ")
-                         + tab.TResults->verticalHeaderItem(2)->text());
-            QVERIFY(tab.TPairs->item(2, 2)->text().startsWith(QStringLiteral("p ")));
+            QCOMPARE(rowsOf(tab.TPairs), 3);
+            QCOMPARE(cell(tab.TPairs, 2, 0),
+                     rowHeader(tab.TResults, 1) + QStringLiteral(" / ")
+                         + rowHeader(tab.TResults, 2));
+            QVERIFY(cell(tab.TPairs, 2, 2).startsWith(QStringLiteral("p ")));
         }
     };
     const std::function<void()> changes[] = {
@@ -436,7 +453,7 @@ void ExperimentTabTest::resultsGoWithTheArmsThatMadeThem()
 
     run();
     rename(tab, 1, QStringLiteral("Gray"));
-    QCOMPARE(tab.TResults->verticalHeaderItem(1)->text(), QStringLiteral("Gray"));
+    QCOMPARE(rowHeader(tab.TResults, 1), QStringLiteral("Gray"));
     QCOMPARE(tab.resultArms(), (std::vector<std::string> {"Binary encoding", "Gray"}));
 
     // Opening anything while runs go is refused, and changes nothing.
@@ -529,9 +546,9 @@ void ExperimentTabTest::resultFilesOpenAsTheArmsResults()
     QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 30000);
     const auto table = [](const ExperimentTab &t) {
         QStringList cells;
-        for (int row = 0; row < t.TResults->rowCount(); ++row)
-            for (int column = 0; column < t.TResults->columnCount(); ++column)
-                cells << t.TResults->item(row, column)->text();
+        for (int row = 0; row < rowsOf(t.TResults); ++row)
+            for (int column = 0; column < t.TResults->model()->columnCount(); ++column)
+                cells << cell(t.TResults, row, column);
         return cells << t.LVerdict->text();
     };
     const QStringList inTheTab = table(tab);
@@ -634,7 +651,7 @@ void ExperimentTabTest::deadChildIsOneLineAndResultsStay()
              qPrintable(tab.LStatus->text()));
     QCOMPARE(tab.results()[0].size(), std::size_t(1));
     QCOMPARE(tab.results()[0][0].outcome.final_best, 2.5);
-    QCOMPARE(tab.TResults->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(cell(tab.TResults, 0, 0), QStringLiteral("1"));
     QCOMPARE(tab.LTimeLeft->text(), QStringLiteral("Stopped"));
 
     // A runner that cannot start is one message, and nothing runs.
