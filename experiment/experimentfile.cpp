@@ -295,18 +295,10 @@ void write_experiment(std::ostream &out, const Plan &plan, std::span<const Arm> 
         train.delay = *plan.train_delay;
         out << "train-delay = " << setting_text(train, Setting::Delay) << '\n';
     }
-    for (int i = 0; i < setting_count; ++i) {
-        const auto setting = static_cast<Setting>(i);
-        out << rule_of(setting).name << " = " << setting_text(base, setting) << '\n';
-    }
+    write_setting_lines(out, base);
     for (const Arm &arm : arms) {
         out << "\n[[arm]]\nname = " << toml_string(arm.name) << '\n';
-        for (int i = 0; i < setting_count; ++i) {
-            const auto setting = static_cast<Setting>(i);
-            if (setting_value(arm.settings, setting) != setting_value(base, setting))
-                out << rule_of(setting).name << " = " << setting_text(arm.settings, setting)
-                    << '\n';
-        }
+        write_setting_lines(out, arm.settings, &base);
     }
 }
 

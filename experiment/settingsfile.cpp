@@ -115,13 +115,20 @@ std::string setting_text(const Settings &settings, Setting setting)
     return real_text(settings, setting);
 }
 
+void write_setting_lines(std::ostream &out, const Settings &settings, const Settings *unless_as_in)
+{
+    for (int i = 0; i < setting_count; ++i) {
+        const auto setting = static_cast<Setting>(i);
+        if (!unless_as_in
+            || setting_value(settings, setting) != setting_value(*unless_as_in, setting))
+            out << rule_of(setting).name << " = " << setting_text(settings, setting) << '\n';
+    }
+}
+
 void write_settings(std::ostream &out, const Settings &settings)
 {
     out << "# Varnelo run settings\n";
-    for (int i = 0; i < setting_count; ++i) {
-        const auto setting = static_cast<Setting>(i);
-        out << rule_of(setting).name << " = " << setting_text(settings, setting) << '\n';
-    }
+    write_setting_lines(out, settings);
 }
 
 } // namespace experiment

@@ -42,6 +42,11 @@ std::optional<SettingsError> read_settings_file(const std::string &path, Setting
 // line: a list as its word, a number so that it reads back exactly, in its shortest form. What
 // the readers make of it equals `settings`. Check the stream afterwards.
 void write_settings(std::ostream &out, const Settings &settings);
+// The "key = value" lines of write_settings() without its comment line, in the same order: every
+// setting, or with `unless_as_in` only those whose value differs from it (an arm's lines under
+// its first arm's).
+void write_setting_lines(std::ostream &out, const Settings &settings,
+                         const Settings *unless_as_in = nullptr);
 // One setting's value as write_settings() writes it: "\"gray\"", "32", "0.01", "1.0".
 std::string setting_text(const Settings &settings, Setting setting);
 
