@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
@@ -186,16 +187,23 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     CRunLengths = makeChart("CRunLengths", QStringLiteral("Run lengths"));
     CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
 
-    BSaveResults = makeButton(QStringLiteral("Save results as JSON Lines…"), "BSaveResults", this);
-    BSaveResults->setToolTip(QStringLiteral("Every run, to open again here or to merge with "
-                                            "other results (varnelo-run --summarize)"));
-    BSaveRuns = makeButton(QStringLiteral("Save runs as CSV…"), "BSaveRuns", this);
-    BSaveTable = makeButton(QStringLiteral("Save table as CSV…"), "BSaveTable", this);
     BSaveChart = makeButton(QStringLiteral("Save chart as PNG…"), "BSaveChart", this);
     PCharts->setCornerWidget(BSaveChart, Qt::TopRightCorner);
-    running->addWidget(BSaveResults);
-    running->addWidget(BSaveRuns);
-    running->addWidget(BSaveTable);
+
+    // The results' exports, under one button: three buttons would not fit beside the progress.
+    BExport = makeButton(QStringLiteral("Export"), "BExport", this);
+    auto *exports = new QMenu(BExport);
+    ASaveResults = exports->addAction(QStringLiteral("Results as JSON Lines…"));
+    ASaveResults->setObjectName(QStringLiteral("ASaveResults"));
+    ASaveResults->setToolTip(QStringLiteral("Every run, to open again here or to merge with other "
+                                            "results (varnelo-run --summarize)"));
+    ASaveRuns = exports->addAction(QStringLiteral("Runs as CSV…"));
+    ASaveRuns->setObjectName(QStringLiteral("ASaveRuns"));
+    ASaveTable = exports->addAction(QStringLiteral("Table as CSV…"));
+    ASaveTable->setObjectName(QStringLiteral("ASaveTable"));
+    exports->setToolTipsVisible(true);
+    BExport->setMenu(exports);
+    running->addWidget(BExport);
 
     auto *numbers = new QWidget(this);
     auto *numbersLayout = new QVBoxLayout(numbers);
@@ -233,9 +241,9 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(PCharts, &QTabWidget::currentChanged, this, &ExperimentTab::drawShownChart);
     connect(BCancel, &QPushButton::clicked, this, &ExperimentTab::BCancelClick);
     connect(BRunMissing, &QPushButton::clicked, this, &ExperimentTab::BRunMissingClick);
-    connect(BSaveResults, &QPushButton::clicked, this, &ExperimentTab::BSaveResultsClick);
-    connect(BSaveRuns, &QPushButton::clicked, this, &ExperimentTab::BSaveRunsClick);
-    connect(BSaveTable, &QPushButton::clicked, this, &ExperimentTab::BSaveTableClick);
+    connect(ASaveResults, &QAction::triggered, this, &ExperimentTab::ASaveResultsClick);
+    connect(ASaveRuns, &QAction::triggered, this, &ExperimentTab::ASaveRunsClick);
+    connect(ASaveTable, &QAction::triggered, this, &ExperimentTab::ASaveTableClick);
     connect(BSaveChart, &QPushButton::clicked, this, &ExperimentTab::BSaveChartClick);
 
     connect(BAddArm, &QPushButton::clicked, this, &ExperimentTab::BAddArmClick);
@@ -909,7 +917,7 @@ QByteArray ExperimentTab::runsCsv() const
     return text.toUtf8();
 }
 
-void ExperimentTab::BSaveRunsClick()
+void ExperimentTab::ASaveRunsClick()
 {
     std::size_t count = 0;
     for (const auto &arm : m_results)
@@ -942,7 +950,7 @@ std::string ExperimentTab::resultsText() const
     return text;
 }
 
-void ExperimentTab::BSaveResultsClick()
+void ExperimentTab::ASaveResultsClick()
 {
     const std::string text = resultsText();
     if (text.empty()) {
@@ -973,7 +981,7 @@ QByteArray ExperimentTab::tableCsv() const
     return text.toUtf8();
 }
 
-void ExperimentTab::BSaveTableClick()
+void ExperimentTab::ASaveTableClick()
 {
     if (m_results.empty()) {
         show_message(QStringLiteral("Nothing to save: the experiment has not run yet."));

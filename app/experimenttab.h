@@ -38,6 +38,7 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
+class QAction;
 class QChartView;
 class QLabel;
 class QLineEdit;
@@ -70,9 +71,9 @@ public:
     // files with gaps), and adds them to the results.
     void BRunMissingClick();
     void BCancelClick();
-    void BSaveResultsClick();
-    void BSaveRunsClick();
-    void BSaveTableClick();
+    void ASaveResultsClick();
+    void ASaveRunsClick();
+    void ASaveTableClick();
     void BSaveChartClick();
 
     // The arms as they would run: names as shown, made unique ("Gray encoding (2)").
@@ -157,9 +158,10 @@ public:
     QChartView *CFinalBest;
     QChartView *CRunLengths;
     QChartView *CBestSoFar;
-    QPushButton *BSaveResults; // every run as JSON Lines
-    QPushButton *BSaveRuns;
-    QPushButton *BSaveTable; // the results table as shown, one row per arm
+    QPushButton *BExport; // its menu holds the three below
+    QAction *ASaveResults; // every run as JSON Lines
+    QAction *ASaveRuns; // a row per run
+    QAction *ASaveTable; // the results table as shown, one row per arm
     QPushButton *BSaveChart; // the chart shown
 
 protected:

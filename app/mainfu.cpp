@@ -404,6 +404,7 @@ TMainForm::TMainForm(QWidget *parent)
     buildPopulationStatus();
     buildStructuralParameters();
     buildRuntimeParameters();
+    nameControls();
 
     SB1 = new controls::StatusBar(this);
     SB1->setObjectName(QStringLiteral("SB1"));

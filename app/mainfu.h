@@ -212,6 +212,14 @@ private:
     void paintStrip();
     void showGeneValue(int gene, int x, int y);
     void hideGeneValue();
+    // Names for assistive technology: every control by the label beside it, the track bars'
+    // values in the units of their edits, the strip and the gene map in words. The strip and the
+    // map join the Tab chain after every other control; on the strip, Left, Right, Home and End
+    // read the genes one by one, as the popup shows them.
+    void nameControls();
+    void IBestKeyDown(int key);
+    QString stripName() const;
+    QString stripDescription() const;
     void placeBeside(QWidget &window) const;
 
     // How a posted end-of-run step finds this window, or finds it gone.
@@ -233,6 +241,7 @@ private:
     // The strip's copy of the run's best chromosome, taken in show_best (main thread only).
     std::vector<double> m_bestValues;
     int m_cellWidth = 0;
+    int m_spokenGene = -1; // the gene the keyboard is on, -1 for none
 
     std::vector<RunWatcher *> m_watchers;
     // Set once the window has been placed on its screen, at its first show.

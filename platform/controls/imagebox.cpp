@@ -2,19 +2,80 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagebox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace controls {
 
+namespace {
+
+// A picture as assistive technology reads it: its texts asked for when they are read.
+class ImageBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit ImageBoxAccessible(ImageBox *box)
+        : QAccessibleWidget(box, QAccessible::Graphic)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *box = static_cast<const ImageBox *>(widget());
+        if (kind == QAccessible::Name)
+            return box->spokenName();
+        if (kind == QAccessible::Description)
+            return box->spokenDescription();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *imageBoxAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ImageBox::staticMetaObject.className()) && object
+        && object->isWidgetType())
+        return new ImageBoxAccessible(static_cast<ImageBox *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ImageBox::ImageBox(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool spoken = [] {
+        QAccessible::installFactory(imageBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(spoken);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button are reported too; while a button is held Qt's implicit grab sends
     // the moves and the release here, also from outside.
     setMouseTracking(true);
     fitCanvas();
+}
+
+void ImageBox::setSpokenText(std::function<QString()> name, std::function<QString()> description)
+{
+    m_name = std::move(name);
+    m_description = std::move(description);
+}
+
+QString ImageBox::spokenName() const
+{
+    return m_name ? m_name() : accessibleName();
+}
+
+QString ImageBox::spokenDescription() const
+{
+    return m_description ? m_description() : accessibleDescription();
+}
+
+void ImageBox::keyPressEvent(QKeyEvent *event)
+{
+    emit keyDown(event->key());
+    QWidget::keyPressEvent(event);
 }
 
 QImage &ImageBox::canvas()

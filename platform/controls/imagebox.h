@@ -9,7 +9,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace controls {
 
@@ -32,7 +35,16 @@ public:
 
     void repaintNow() { repaint(); }
 
+    // What assistive technology reads of the picture, asked for each time it is read (a picture
+    // may change too often to announce every change): its name and its description. Unset, the
+    // accessible name and description set on the widget.
+    void setSpokenText(std::function<QString()> name, std::function<QString()> description);
+    QString spokenName() const;
+    QString spokenDescription() const;
+
 signals:
+    // A key pressed while the control has the focus (it takes it only with a focus policy).
+    void keyDown(int key);
     void mouseDown(Qt::MouseButton button, int x, int y);
     // `held` is the set of buttons down during the move, empty for a move without one.
     void mouseMove(Qt::MouseButtons held, int x, int y);
@@ -45,11 +57,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fitCanvas() const;
 
     mutable QImage m_canvas;
+    std::function<QString()> m_name;
+    std::function<QString()> m_description;
 };
 
 } // namespace controls

@@ -6,7 +6,10 @@
 // groove, keys, wheel) do.
 
 #include <QSlider>
+#include <QString>
+
 #include <algorithm>
+#include <functional>
 
 namespace controls {
 
@@ -34,6 +37,16 @@ public:
     // The distance between two tick marks.
     void setFrequency(int frequency) { setTickInterval(frequency); }
 
+    // What a screen reader hears of the bar: its value in the user's units rather than the
+    // position. `shown` gives the value now, as the edit beside the bar shows it; `at` the value
+    // that a position stands for (for the ends and the step). Unset: the position itself.
+    void setSpokenValue(std::function<QString()> shown, std::function<double(int position)> at);
+    QString spokenValue() const;
+    double spokenValueAt(int position) const;
+    // Moves the thumb to the position whose value is nearest `value`, as the user would: changed()
+    // follows when the position changes.
+    void moveToSpokenValue(double value);
+
 signals:
     // After every move by the user that changes the position.
     void changed();
@@ -47,6 +60,8 @@ private:
     void onValueChanged();
 
     bool m_settingFromCode = false;
+    std::function<QString()> m_shown;
+    std::function<double(int)> m_at;
 };
 
 } // namespace controls

@@ -715,7 +715,7 @@ void ExperimentTabTest::missingRunsCompleteAKilledExperiment()
     cut.chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
         return saved;
     };
-    cut.BSaveResults->click();
+    cut.ASaveResults->trigger();
     ExperimentTab opened;
     addQuickArms(opened, 200);
     QVERIFY(opened.openResults({saved}));
@@ -844,7 +844,7 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
         return chosen;
     };
     chosen = folder.filePath(QStringLiteral("none.csv"));
-    tab.BSaveRuns->click();
+    tab.ASaveRuns->trigger();
     QCOMPARE(catcher.texts().size(), 1); // nothing has run yet
     QVERIFY(!QFile::exists(chosen));
 
@@ -864,7 +864,7 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     QTRY_VERIFY_WITH_TIMEOUT(tab.BRun->isEnabled(), 10000);
 
     chosen = folder.filePath(QStringLiteral("runs.csv"));
-    tab.BSaveRuns->click();
+    tab.ASaveRuns->trigger();
     QFile csv(chosen);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(csv.readAll()),
@@ -889,7 +889,7 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
 
     // The table as shown, a row per arm.
     chosen = folder.filePath(QStringLiteral("table.csv"));
-    tab.BSaveTable->click();
+    tab.ASaveTable->trigger();
     QFile table(chosen);
     QVERIFY(table.open(QIODevice::ReadOnly));
     const QStringList rows = QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'));
@@ -902,7 +902,7 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     // A folder where the file should be: one message, the folder untouched.
     catcher.clear();
     chosen = folder.path();
-    tab.BSaveRuns->click();
+    tab.ASaveRuns->trigger();
     QCOMPARE(catcher.texts().size(), 1);
     QVERIFY(catcher.texts()[0].startsWith(QStringLiteral("Cannot write ")));
     QVERIFY(QFileInfo(folder.path()).isDir());
