@@ -340,12 +340,12 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     LSeed->setObjectName(QStringLiteral("LSeed"));
     LSeed->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LSeed->setMinimumWidth(160);
-    CBRepeatSeed = new QCheckBox(QStringLiteral("Repeat this seed at the next Train"), this);
+    CBRepeatSeed = new QCheckBox(QStringLiteral("&Repeat this seed at the next Train"), this);
     CBRepeatSeed->setObjectName(QStringLiteral("CBRepeatSeed"));
     CBRepeatSeed->setEnabled(false);
-    BSaveChart = new controls::BitButton(QStringLiteral("Save chart as PNG…"), this);
+    BSaveChart = new controls::BitButton(QStringLiteral("Save &chart as PNG…"), this);
     BSaveChart->setObjectName(QStringLiteral("BSaveChart"));
-    BSaveData = new controls::BitButton(QStringLiteral("Save data as CSV…"), this);
+    BSaveData = new controls::BitButton(QStringLiteral("Save &data as CSV…"), this);
     BSaveData->setObjectName(QStringLiteral("BSaveData"));
     top->addWidget(LSeed);
     top->addWidget(CBRepeatSeed);
@@ -368,6 +368,7 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setAccessibleName(QStringLiteral("Views of the run"));
 
     // Convergence.
     TSConvergence = new QWidget;
@@ -409,11 +410,12 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     SDiversity->attachAxis(ADiversity);
     Chart = new QChartView(chart, TSConvergence);
     Chart->setObjectName(QStringLiteral("Chart"));
+    Chart->setAccessibleName(QStringLiteral("Convergence chart"));
     // The lines change at every frame: an index of the scene's items would be rebuilt each time.
     Chart->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     AValue = nullptr;
     makeValueAxis();
-    CBLogScale = new QCheckBox(QStringLiteral("Logarithmic value axis (distance to the optimum)"),
+    CBLogScale = new QCheckBox(QStringLiteral("&Logarithmic value axis (distance to the optimum)"),
                                TSConvergence);
     CBLogScale->setObjectName(QStringLiteral("CBLogScale"));
     auto *convergence = new QVBoxLayout(TSConvergence);
@@ -427,6 +429,7 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     LDiversity = new QLabel(QStringLiteral("Diversity: -"), TSPopulation);
     LDiversity->setObjectName(QStringLiteral("LDiversity"));
     Population = new PopulationView(TSPopulation);
+    Population->setAccessibleName(QStringLiteral("Population chart"));
     Population->setPopulation(&m_population);
     auto *population = new QVBoxLayout(TSPopulation);
     population->addWidget(LDiversity);
@@ -441,6 +444,7 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     // Wrapped: as one line, the longest caption would widen the window.
     LLandscape->setWordWrap(true);
     Landscape = new LandscapeView(TSLandscape);
+    Landscape->setAccessibleName(QStringLiteral("Landscape chart"));
     Landscape->setSources(&m_landscape, &m_population);
     auto *landscape = new QVBoxLayout(TSLandscape);
     landscape->addWidget(LLandscape);

@@ -69,6 +69,9 @@ ExperimentTab::ExperimentTab(QWidget *parent)
 
     TArms = new QTableWidget(0, 2, this);
     TArms->setObjectName(QStringLiteral("TArms"));
+    TArms->setAccessibleName(QStringLiteral("Arms"));
+    // Tab leaves the table; the arrow keys move between its cells.
+    TArms->setTabKeyNavigation(false);
     TArms->setHorizontalHeaderLabels({QStringLiteral("Arm"), QStringLiteral("Settings")});
     TArms->horizontalHeader()->setStretchLastSection(true);
     TArms->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
@@ -78,9 +81,9 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     TArms->setSelectionMode(QAbstractItemView::SingleSelection);
     TArms->setMinimumHeight(90);
 
-    BAddArm = makeButton(QStringLiteral("Add current settings"), "BAddArm", this);
+    BAddArm = makeButton(QStringLiteral("&Add current settings"), "BAddArm", this);
     BAddArm->setToolTip(QStringLiteral("A new arm with the main window's settings"));
-    BRemoveArm = makeButton(QStringLiteral("Remove arm"), "BRemoveArm", this);
+    BRemoveArm = makeButton(QStringLiteral("Remo&ve arm"), "BRemoveArm", this);
     SERuns = new QSpinBox(this);
     SERuns->setObjectName(QStringLiteral("SERuns"));
     SERuns->setRange(1, 100000);
@@ -89,13 +92,13 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     ESeed->setObjectName(QStringLiteral("ESeed"));
     ESeed->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), ESeed));
-    BOpenExperiment = makeButton(QStringLiteral("Open…"), "BOpenExperiment", this);
-    BSaveExperiment = makeButton(QStringLiteral("Save…"), "BSaveExperiment", this);
+    BOpenExperiment = makeButton(QStringLiteral("&Open…"), "BOpenExperiment", this);
+    BSaveExperiment = makeButton(QStringLiteral("&Save…"), "BSaveExperiment", this);
 
     ECommand = new QLineEdit(this);
     ECommand->setObjectName(QStringLiteral("ECommand"));
     ECommand->setReadOnly(true);
-    BCopyCommand = makeButton(QStringLiteral("Copy"), "BCopyCommand", this);
+    BCopyCommand = makeButton(QStringLiteral("&Copy"), "BCopyCommand", this);
     LCommandNote = new QLabel(this);
     LCommandNote->setObjectName(QStringLiteral("LCommandNote"));
     LCommandNote->setStyleSheet(QStringLiteral("color: #a00000"));
@@ -103,9 +106,13 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *side = new QGridLayout;
     side->addWidget(BAddArm, 0, 0, 1, 2);
     side->addWidget(BRemoveArm, 1, 0, 1, 2);
-    side->addWidget(new QLabel(QStringLiteral("Runs per arm"), this), 2, 0);
+    auto *runsLabel = new QLabel(QStringLiteral("Runs p&er arm"), this);
+    runsLabel->setBuddy(SERuns);
+    side->addWidget(runsLabel, 2, 0);
     side->addWidget(SERuns, 2, 1);
-    side->addWidget(new QLabel(QStringLiteral("First seed"), this), 3, 0);
+    auto *seedLabel = new QLabel(QStringLiteral("&First seed"), this);
+    seedLabel->setBuddy(ESeed);
+    side->addWidget(seedLabel, 3, 0);
     side->addWidget(ESeed, 3, 1);
     side->addWidget(BOpenExperiment, 4, 0);
     side->addWidget(BSaveExperiment, 4, 1);
@@ -114,15 +121,17 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     plan->addWidget(TArms, 1);
     plan->addLayout(side);
     auto *command = new QHBoxLayout;
-    command->addWidget(new QLabel(QStringLiteral("Command"), this));
+    auto *commandLabel = new QLabel(QStringLiteral("Co&mmand"), this);
+    commandLabel->setBuddy(ECommand);
+    command->addWidget(commandLabel);
     command->addWidget(ECommand, 1);
     command->addWidget(LCommandNote);
     command->addWidget(BCopyCommand);
 
-    BRun = makeButton(QStringLiteral("Run"), "BRun", this);
-    BCancel = makeButton(QStringLiteral("Cancel"), "BCancel", this);
+    BRun = makeButton(QStringLiteral("R&un"), "BRun", this);
+    BCancel = makeButton(QStringLiteral("Ca&ncel"), "BCancel", this);
     BCancel->setEnabled(false);
-    BRunMissing = makeButton(QStringLiteral("Run missing runs"), "BRunMissing", this);
+    BRunMissing = makeButton(QStringLiteral("Run m&issing runs"), "BRunMissing", this);
     BRunMissing->setToolTip(
         QStringLiteral("Make the runs that the results lack, with their own seeds, and add them"));
     PBProgress = new QProgressBar(this);
@@ -150,6 +159,8 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     m_resultsModel = new ArmSummaryModel(ArmSummaryModel::Table::Arms, this);
     TResults = new QTableView(this);
     TResults->setObjectName(QStringLiteral("TResults"));
+    TResults->setAccessibleName(QStringLiteral("Results per arm"));
+    TResults->setTabKeyNavigation(false);
     TResults->setModel(m_resultsModel);
     TResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -158,6 +169,8 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     m_pairsModel = new ArmSummaryModel(ArmSummaryModel::Table::Pairs, this);
     TPairs = new QTableView(this);
     TPairs->setObjectName(QStringLiteral("TPairs"));
+    TPairs->setAccessibleName(QStringLiteral("Every pair of arms compared"));
+    TPairs->setTabKeyNavigation(false);
     TPairs->setModel(m_pairsModel);
     TPairs->verticalHeader()->setVisible(false);
     TPairs->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -172,12 +185,14 @@ ExperimentTab::ExperimentTab(QWidget *parent)
 
     PCharts = new QTabWidget(this);
     PCharts->setObjectName(QStringLiteral("PCharts"));
+    PCharts->setAccessibleName(QStringLiteral("Charts of the experiment"));
     auto makeChart = [this](const char *name, const QString &tab) {
         auto *chart = new QChart;
         chart->setAnimationOptions(QChart::NoAnimation);
         chart->setMargins(QMargins(4, 4, 4, 4));
         auto *view = new QChartView(chart, PCharts);
         view->setObjectName(QLatin1String(name));
+        view->setAccessibleName(tab + QStringLiteral(" chart"));
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(260, 200);
         PCharts->addTab(view, tab);
@@ -187,11 +202,11 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     CRunLengths = makeChart("CRunLengths", QStringLiteral("Run lengths"));
     CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
 
-    BSaveChart = makeButton(QStringLiteral("Save chart as PNG…"), "BSaveChart", this);
+    BSaveChart = makeButton(QStringLiteral("Save c&hart as PNG…"), "BSaveChart", this);
     PCharts->setCornerWidget(BSaveChart, Qt::TopRightCorner);
 
     // The results' exports, under one button: three buttons would not fit beside the progress.
-    BExport = makeButton(QStringLiteral("Export"), "BExport", this);
+    BExport = makeButton(QStringLiteral("E&xport"), "BExport", this);
     auto *exports = new QMenu(BExport);
     ASaveResults = exports->addAction(QStringLiteral("Results as JSON Lines…"));
     ASaveResults->setObjectName(QStringLiteral("ASaveResults"));

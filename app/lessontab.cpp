@@ -68,7 +68,8 @@ LessonTab::LessonTab(MainWindowDoor *door, TEvolutionForm *window)
     LBLessons->setTextElideMode(Qt::ElideNone);
     LBLessons->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LBLessons->setResizeMode(QListView::Adjust);
-    BOpenBuiltIn = makeButton(QStringLiteral("Open"), "BOpenBuiltIn", left);
+    LBLessons->setAccessibleName(QStringLiteral("Built-in lessons"));
+    BOpenBuiltIn = makeButton(QStringLiteral("&Open"), "BOpenBuiltIn", left);
     BOpenBuiltIn->setToolTip(QStringLiteral("Opens the lesson chosen in the list"));
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -86,10 +87,14 @@ LessonTab::LessonTab(MainWindowDoor *door, TEvolutionForm *window)
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     ETitle->setFont(titleFont);
+    ETitle->setAccessibleName(QStringLiteral("Lesson title"));
     connect(ETitle, &QLineEdit::textChanged, ETitle, &QLineEdit::setToolTip);
     MText = new QPlainTextEdit(right);
     MText->setObjectName(QStringLiteral("MText"));
     MText->setFrameShape(QFrame::NoFrame);
+    MText->setAccessibleName(QStringLiteral("Lesson text"));
+    // Tab leaves the text for the next control, as everywhere else in the window.
+    MText->setTabChangesFocus(true);
     MText->setPlaceholderText(
         QStringLiteral("What to watch, what to try, a question to answer (type here)."));
     for (QWidget *page : {static_cast<QWidget *>(ETitle), static_cast<QWidget *>(MText)}) {
@@ -100,8 +105,8 @@ LessonTab::LessonTab(MainWindowDoor *door, TEvolutionForm *window)
     LSource = new QLabel(right);
     LSource->setObjectName(QStringLiteral("LSource"));
     LSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    BOpenLesson = makeButton(QStringLiteral("Open lesson…"), "BOpenLesson", right);
-    BSaveLesson = makeButton(QStringLiteral("Save as lesson…"), "BSaveLesson", right);
+    BOpenLesson = makeButton(QStringLiteral("Open &lesson…"), "BOpenLesson", right);
+    BSaveLesson = makeButton(QStringLiteral("&Save as lesson…"), "BSaveLesson", right);
     BSaveLesson->setToolTip(
         QStringLiteral("Writes the title and text with the main window's settings, the seed and "
                        "the Experiment tab's arms"));

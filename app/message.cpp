@@ -41,6 +41,7 @@ TMsgDlg::TMsgDlg(QWidget *parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setFocusPolicy(Qt::NoFocus); // Enter goes to the default button
+    Memo1->setAccessibleName(QStringLiteral("Message"));
     // The Traditional Chinese system font; where it is missing the system's fallback draws.
     Memo1->setFont(pixelFont(16, {QStringLiteral("新細明體"), QStringLiteral("PMingLiU")}));
     QTextOption centred(Qt::AlignHCenter);
@@ -91,5 +92,7 @@ void show_message(const QString &text, const QString &title)
     }
     box->setWindowTitle(title.isNull() ? QStringLiteral("Message") : title);
     box->Memo1->setPlainText(text);
+    // A screen reader says a dialog's description as it opens: the message itself.
+    box->setAccessibleDescription(text);
     box->exec();
 }
