@@ -96,12 +96,11 @@ std::vector<double> shownOutliers(const std::vector<double> &sorted)
     return shown;
 }
 
-// The width of one category of the box plot, in pixels.
-double categoryWidth(const QChart *chart, std::size_t categories)
+// The width the box plot's axis gives each category's label, in pixels, for a plot `plot` wide:
+// Qt Charts shares the width among the categories' edges, one more than the categories.
+double labelWidth(double plot, qsizetype categories)
 {
-    const double plot = chart->plotArea().width() > 50 ? chart->plotArea().width()
-                                                        : std::max(200.0, chart->size().width() - 90);
-    return plot / static_cast<double>(std::max<std::size_t>(1, categories));
+    return plot / static_cast<double>(std::max<qsizetype>(1, categories) + 1);
 }
 
 } // namespace
@@ -184,12 +183,15 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
             labels << wrappedLabel(name, categories->labelsFont(), width);
         return labels;
     };
-    categories->append(wrapped(categoryWidth(chart, names.size())));
+    categories->append(wrapped(labelWidth(chart->plotArea().width() > 50
+                                              ? chart->plotArea().width()
+                                              : std::max(200.0, chart->size().width() - 90),
+                                          names.size())));
     chart->addAxis(categories, Qt::AlignBottom);
     QObject::connect(chart, &QChart::plotAreaChanged, categories, [=](const QRectF &area) {
         if (area.width() <= 50)
             return;
-        const QStringList labels = wrapped(area.width() / std::max<qsizetype>(1, names.size()));
+        const QStringList labels = wrapped(labelWidth(area.width(), names.size()));
         const QStringList shown = categories->categories();
         for (qsizetype i = 0; i < labels.size() && i < shown.size(); ++i)
             if (labels[i] != shown[i])
