@@ -92,79 +92,106 @@ CurveBand best_so_far_band_at(std::span<const std::span<const CurveChange>> curv
     if (present.empty() || generations.empty())
         return band;
 
-    // Every change after a curve's first, filed under the first generation asked at or after
-    // it; of several changes under the same one only the last counts.
+    // Per generation up to the last asked, the first generation asked at or after it: where a
+    // change there counts (generations.size(): nowhere, beyond the last asked).
+    const std::size_t asked = generations.size();
+    std::vector<std::uint32_t> counts_at(generations.back() + 1);
+    for (std::size_t g = 0, i = 0; g < counts_at.size(); ++g) {
+        while (generations[i] < g)
+            ++i;
+        counts_at[g] = static_cast<std::uint32_t>(i);
+    }
+    auto place = [&](const CurveChange &change) {
+        const auto g = static_cast<std::size_t>(std::max(change.generation, 0));
+        return g < counts_at.size() ? std::size_t {counts_at[g]} : asked;
+    };
+    // Every change after a curve's first, filed under the generation asked where it counts; of
+    // several changes under the same one only the last. Counted first, then filed, so that the
+    // changes take one array of their exact size.
     struct Change
     {
         std::uint32_t curve;
         double value;
     };
-    std::vector<std::size_t> filed(generations.size() + 1, 0); // per generation asked, from where
-    auto place = [&](const CurveChange &change) {
-        return static_cast<std::size_t>(
-            std::lower_bound(generations.begin(), generations.end(),
-                             static_cast<std::size_t>(std::max(change.generation, 0)))
-            - generations.begin());
-    };
-    // Counted first, then filed, so that the changes take one array of their exact size.
-    for (const std::span<const CurveChange> curve : present) {
-        for (std::size_t i = 1; i < curve.size(); ++i) {
-            const std::size_t at = place(curve[i]);
-            if (at < generations.size() && (i + 1 == curve.size() || place(curve[i + 1]) != at))
-                ++filed[at + 1];
+    auto each_change = [&](auto &&take) {
+        for (std::size_t c = 0; c < present.size(); ++c) {
+            const std::span<const CurveChange> curve = present[c];
+            std::size_t at = curve.size() > 1 ? place(curve[1]) : asked;
+            for (std::size_t i = 1; i < curve.size() && at < asked; ++i) {
+                const std::size_t next = i + 1 < curve.size() ? place(curve[i + 1]) : asked + 1;
+                if (next != at)
+                    take(at, c, curve[i].value);
+                at = next;
+            }
         }
-    }
+    };
+    std::vector<std::size_t> filed(asked + 1, 0); // per generation asked, from where
+    each_change([&](std::size_t at, std::size_t, double) { ++filed[at + 1]; });
     for (std::size_t i = 1; i < filed.size(); ++i)
         filed[i] += filed[i - 1];
     std::vector<Change> changes(filed.back());
     {
         std::vector<std::size_t> next(filed.begin(), filed.end() - 1);
-        for (std::size_t c = 0; c < present.size(); ++c) {
-            const std::span<const CurveChange> curve = present[c];
-            for (std::size_t i = 1; i < curve.size(); ++i) {
-                const std::size_t at = place(curve[i]);
-                if (at < generations.size()
-                    && (i + 1 == curve.size() || place(curve[i + 1]) != at))
-                    changes[next[at]++] = {static_cast<std::uint32_t>(c), curve[i].value};
-            }
-        }
+        each_change([&](std::size_t at, std::size_t c, double value) {
+            changes[next[at]++] = {static_cast<std::uint32_t>(c), value};
+        });
     }
 
-    // The curves' values in force, and the same values sorted; from one generation asked to the
-    // next, the values that changed leave the sorted ones and their new values are merged in.
-    std::vector<double> current(present.size());
+    // The curves' values in force, sorted, each with its curve; from one generation asked to the
+    // next, the curves that changed leave and come back with their new values, merged in one
+    // pass.
+    struct Held
+    {
+        double value;
+        std::uint32_t curve;
+        bool operator<(const Held &other) const { return value < other.value; }
+    };
+    std::vector<Held> sorted(present.size());
     for (std::size_t c = 0; c < present.size(); ++c)
-        current[c] = present[c][0].value;
-    std::vector<double> sorted(current);
+        sorted[c] = {present[c][0].value, static_cast<std::uint32_t>(c)};
     std::sort(sorted.begin(), sorted.end());
-    std::vector<double> gone;
-    std::vector<double> come;
-    std::vector<double> kept;
-    band.lower_quartile.reserve(generations.size());
-    band.median.reserve(generations.size());
-    band.upper_quartile.reserve(generations.size());
-    for (std::size_t g = 0; g < generations.size(); ++g) {
+    std::vector<Held> merged(sorted.size());
+    std::vector<Held> come;
+    std::vector<char> changed(present.size(), 0);
+    // Type 7 from the two values around the quantile's place, as sorted_quantile takes them.
+    auto quantile = [&sorted](double p) {
+        const double position = static_cast<double>(sorted.size() - 1) * p;
+        const double below = std::floor(position);
+        const auto j = static_cast<std::size_t>(below);
+        if (j + 1 >= sorted.size())
+            return sorted.back().value;
+        const double around[2] = {sorted[j].value, sorted[j + 1].value};
+        return sorted_quantile(around, position - below);
+    };
+    band.lower_quartile.reserve(asked);
+    band.median.reserve(asked);
+    band.upper_quartile.reserve(asked);
+    for (std::size_t g = 0; g < asked; ++g) {
         if (filed[g + 1] > filed[g]) {
-            gone.clear();
             come.clear();
             for (std::size_t i = filed[g]; i < filed[g + 1]; ++i) {
-                double &value = current[changes[i].curve];
-                gone.push_back(value);
-                come.push_back(changes[i].value);
-                value = changes[i].value;
+                come.push_back({changes[i].value, changes[i].curve});
+                changed[changes[i].curve] = 1;
             }
-            std::sort(gone.begin(), gone.end());
             std::sort(come.begin(), come.end());
-            kept.clear();
-            std::set_difference(sorted.begin(), sorted.end(), gone.begin(), gone.end(),
-                                std::back_inserter(kept));
-            sorted.clear();
-            std::merge(kept.begin(), kept.end(), come.begin(), come.end(),
-                       std::back_inserter(sorted));
+            std::size_t out = 0;
+            std::size_t added = 0;
+            for (const Held &held : sorted) {
+                if (changed[held.curve])
+                    continue;
+                while (added < come.size() && come[added].value < held.value)
+                    merged[out++] = come[added++];
+                merged[out++] = held;
+            }
+            while (added < come.size())
+                merged[out++] = come[added++];
+            sorted.swap(merged);
+            for (const Held &held : come)
+                changed[held.curve] = 0;
         }
-        band.lower_quartile.push_back(sorted_quantile(sorted, 0.25));
-        band.median.push_back(sorted_quantile(sorted, 0.5));
-        band.upper_quartile.push_back(sorted_quantile(sorted, 0.75));
+        band.lower_quartile.push_back(quantile(0.25));
+        band.median.push_back(quantile(0.5));
+        band.upper_quartile.push_back(quantile(0.75));
     }
     return band;
 }
