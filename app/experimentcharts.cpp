@@ -91,8 +91,8 @@ std::vector<double> shownOutliers(const std::vector<double> &sorted)
     std::vector<double> shown;
     shown.reserve(chart_points);
     for (int i = 0; i < chart_points; ++i)
-        shown.push_back(sorted[static_cast<std::size_t>(
-            std::llround(static_cast<double>(i) * static_cast<double>(n - 1) / (chart_points - 1)))]);
+        shown.push_back(sorted[static_cast<std::size_t>(std::llround(
+            static_cast<double>(i) * static_cast<double>(n - 1) / (chart_points - 1)))]);
     return shown;
 }
 
@@ -276,9 +276,9 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Generation
             } else {
                 // Many successes: a step at each generation drawn, up to the share reached
                 // there.
-                const std::vector<std::size_t> drawn = stats::sample_generations(
-                    static_cast<std::size_t>(last) + 1, chart_points,
-                    scale == GenerationScale::logarithmic);
+                const std::vector<std::size_t> drawn =
+                    stats::sample_generations(static_cast<std::size_t>(last) + 1, chart_points,
+                                              scale == GenerationScale::logarithmic);
                 for (const std::size_t g : drawn) {
                     const auto reached = static_cast<double>(
                         std::upper_bound(rld.success_generations.begin(),
@@ -319,10 +319,11 @@ void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationS
         std::size_t length = 0;
         for (const experiment::ResultLine &run : *arm.runs) {
             curves.push_back(run.best_so_far);
-            length = std::max(length, static_cast<std::size_t>(std::max(run.outcome.generations, 0)));
+            length =
+                std::max(length, static_cast<std::size_t>(std::max(run.outcome.generations, 0)));
         }
-        drawn.push_back(stats::sample_generations(length, chart_points,
-                                                  scale == GenerationScale::logarithmic));
+        drawn.push_back(
+            stats::sample_generations(length, chart_points, scale == GenerationScale::logarithmic));
         bands.push_back(stats::best_so_far_band_at(curves, drawn.back()));
         const stats::CurveBand &band = bands.back();
         if (!band.median.empty())

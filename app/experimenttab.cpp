@@ -872,9 +872,8 @@ void ExperimentTab::drawShownChart()
     std::vector<ChartArm> chartArms;
     for (std::size_t a = 0; a < m_results.size(); ++a)
         chartArms.push_back({QString::fromStdString(m_resultArms[a]), &m_results[a]});
-    const GenerationScale generationScale = CBLogGenerations->isChecked()
-        ? GenerationScale::logarithmic
-        : GenerationScale::linear;
+    const GenerationScale generationScale =
+        CBLogGenerations->isChecked() ? GenerationScale::logarithmic : GenerationScale::linear;
     QWidget *shown = PCharts->currentWidget();
     if (shown == CFinalBest)
         drawFinalBest(CFinalBest->chart(), chartArms);

@@ -181,9 +181,10 @@ int main(int argc, char *argv[])
             tab.updateResults();
             const double refresh = msSince(clock);
             const QString name = tab.PCharts->tabText(page) + (logarithmic ? " (log)" : "");
-            std::printf("%-22s draw %6.1f ms, layout and paint %6.1f ms, refresh of the results %6.1f ms; "
-                        "peak RSS %.0f MB\n",
-                        qPrintable(name), draw, paint, refresh, peakMegabytes());
+            std::printf(
+                "%-22s draw %6.1f ms, layout and paint %6.1f ms, refresh of the results %6.1f ms; "
+                "peak RSS %.0f MB\n",
+                qPrintable(name), draw, paint, refresh, peakMegabytes());
             if (!pictures.isEmpty()) {
                 QString png = name.toLower();
                 png.replace(QLatin1Char(' '), QLatin1Char('_'));

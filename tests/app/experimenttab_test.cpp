@@ -17,10 +17,12 @@
 #include "thread.h"
 
 #include <QAreaSeries>
+#include <QBarCategoryAxis>
 #include <QBoxPlotSeries>
 #include <QBoxSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -28,22 +30,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
-#include <QBarCategoryAxis>
-#include <QCheckBox>
 #include <QLogValueAxis>
-#include <QScatterSeries>
-#include <QTabWidget>
-#include <QValueAxis>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QThread>
+#include <QValueAxis>
 
 #include <chrono>
 #include <fstream>
@@ -860,15 +860,20 @@ void ExperimentTabTest::generationAxesEndWhereTheRunsEnded_data()
 void ExperimentTabTest::generationAxesEndWhereTheRunsEnded()
 {
     QFETCH(bool, logarithmic);
-    const GenerationScale scale = logarithmic ? GenerationScale::logarithmic : GenerationScale::linear;
+    const GenerationScale scale =
+        logarithmic ? GenerationScale::logarithmic : GenerationScale::linear;
     const double shift = logarithmic ? 1 : 0;
     // Every run stopped at the optimum well before a limit of 10000: the longest ran 41
     // generations (0 to 40).
     const std::vector<experiment::ResultLine> first = {madeRun(0, 41, 40), madeRun(0, 12, 11)};
     const std::vector<experiment::ResultLine> second = {madeRun(0, 30, 29)};
     for (const auto &draw : std::initializer_list<std::function<void(QChart *)>> {
-             [&](QChart *chart) { drawRunLengths(chart, {{"a", &first}, {"b", &second}}, scale); },
-             [&](QChart *chart) { drawBestSoFar(chart, {{"a", &first}, {"b", &second}}, scale); }}) {
+             [&](QChart *chart) {
+                 drawRunLengths(chart, {{"a", &first}, {"b", &second}}, scale);
+             },
+             [&](QChart *chart) {
+                 drawBestSoFar(chart, {{"a", &first}, {"b", &second}}, scale);
+             }}) {
         QChart chart;
         draw(&chart);
         const auto horizontal = chart.axes(Qt::Horizontal);
@@ -938,7 +943,8 @@ void ExperimentTabTest::logGenerationsSurviveRedraws()
     tab.PCharts->setCurrentWidget(tab.CRunLengths);
     QVERIFY(generationAxisIsLog(tab.CRunLengths));
     tab.PCharts->setCurrentWidget(tab.CFinalBest);
-    QVERIFY(qobject_cast<QBarCategoryAxis *>(tab.CFinalBest->chart()->axes(Qt::Horizontal).value(0)));
+    QVERIFY(
+        qobject_cast<QBarCategoryAxis *>(tab.CFinalBest->chart()->axes(Qt::Horizontal).value(0)));
     tab.CBLogGenerations->setChecked(false);
     tab.PCharts->setCurrentWidget(tab.CRunLengths);
     QVERIFY(!generationAxisIsLog(tab.CRunLengths));
@@ -980,8 +986,9 @@ void ExperimentTabTest::longNamesWrapUnderTheirBoxes()
     QChartView view;
     view.resize(320, 300);
     view.show();
-    drawFinalBest(view.chart(), {{QStringLiteral("Mutation rate 0.05, Gray encoding"), &runs},
-                                 {QStringLiteral("Mutation rate 0.01, Gray encoding"), &runs}});
+    drawFinalBest(view.chart(),
+                  {{QStringLiteral("Mutation rate 0.05, Gray encoding"), &runs},
+                   {QStringLiteral("Mutation rate 0.01, Gray encoding"), &runs}});
     QApplication::processEvents();
     auto *categories =
         qobject_cast<QBarCategoryAxis *>(view.chart()->axes(Qt::Horizontal).value(0));

@@ -95,7 +95,8 @@ std::vector<std::vector<CurveChange>> made_curves(std::size_t count, int length,
         for (int g = 0; g < end; ++g) {
             if (g == 0 || draw(4) == 0) {
                 curve.push_back({g, value});
-                value += draw(8) == 0 ? static_cast<double>(draw(5)) : -static_cast<double>(draw(5));
+                value +=
+                    draw(8) == 0 ? static_cast<double>(draw(5)) : -static_cast<double>(draw(5));
             }
         }
     }
@@ -171,12 +172,11 @@ TEST(CurveBand, SampleGenerations)
     }
     // On a logarithmic scale the first generations are all there, the later ones spread out.
     const std::vector<std::size_t> g = sample_generations(10001, 400, true);
-    EXPECT_EQ(std::vector<std::size_t>(g.begin(), g.begin() + 30),
-              [] {
-                  std::vector<std::size_t> first(30);
-                  for (std::size_t i = 0; i < 30; ++i)
-                      first[i] = i;
-                  return first;
-              }());
+    EXPECT_EQ(std::vector<std::size_t>(g.begin(), g.begin() + 30), [] {
+        std::vector<std::size_t> first(30);
+        for (std::size_t i = 0; i < 30; ++i)
+            first[i] = i;
+        return first;
+    }());
     EXPECT_GT(g[g.size() - 1] - g[g.size() - 2], 100u);
 }
