@@ -112,17 +112,21 @@ QString wrappedLabel(const QString &name, const QFont &font, double width)
     const double room = std::max(20.0, width - metrics.averageCharWidth() * 2);
     QStringList lines;
     QString line;
-    for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+    // Every space kept where no line breaks, so that names that differ only in their spaces stay
+    // different categories.
+    const QStringList words = name.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        const QString longer = i == 0 ? word : line + QLatin1Char(' ') + word;
+        if (!line.trimmed().isEmpty() && !word.isEmpty()
+            && metrics.horizontalAdvance(longer) > room) {
             lines << line.toHtmlEscaped();
             line = word;
         } else {
             line = longer;
         }
     }
-    if (!line.isEmpty() || lines.isEmpty())
-        lines << line.toHtmlEscaped();
+    lines << line.toHtmlEscaped();
     return lines.join(QStringLiteral("<br>"));
 }
 

@@ -194,6 +194,8 @@ int main(int argc, char *argv[])
             }
         }
     }
+    if (!pictures.isEmpty())
+        tab.grab().save(QDir(pictures).filePath(QStringLiteral("tab.png")));
     std::printf("end: peak RSS %.0f MB\n", peakMegabytes());
     return 0;
 }

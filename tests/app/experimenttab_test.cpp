@@ -980,6 +980,8 @@ void ExperimentTabTest::longNamesWrapUnderTheirBoxes()
     if (lines > 1)
         for (const QString &part : parts)
             QVERIFY2(QFontMetricsF(font).horizontalAdvance(part) <= width, qPrintable(part));
+    // Names that differ only in their spaces stay different categories.
+    QVERIFY(wrappedLabel(name + QLatin1Char(' '), font, width) != label);
 
     // In the box plot, the names wrap to the width of a narrow chart.
     const std::vector<experiment::ResultLine> runs = {madeRun(1, 5), madeRun(2, 5)};
