@@ -1044,6 +1044,7 @@ void ExperimentTab::BSaveChartClick()
     auto *view = qobject_cast<QChartView *>(PCharts->currentWidget());
     if (!view)
         return;
+    drawShownChart(); // one the throttle held back is saved as the results stand
     const QString name = PCharts->tabText(PCharts->currentIndex())
                              .toLower()
                              .replace(QLatin1Char(' '), QLatin1Char('-'));
