@@ -93,9 +93,12 @@ CurveBand best_so_far_band_at(std::span<const std::span<const CurveChange>> curv
         return band;
 
     // Per generation up to the last asked, the first generation asked at or after it: where a
-    // change there counts (generations.size(): nowhere, beyond the last asked).
+    // change there counts (generations.size(): nowhere, beyond the last asked). A table while it
+    // stays small, else a binary search.
     const std::size_t asked = generations.size();
-    std::vector<std::uint32_t> counts_at(generations.back() + 1);
+    const std::size_t end = generations.back() + 1;
+    constexpr std::size_t largest_table = std::size_t {1} << 22;
+    std::vector<std::uint32_t> counts_at(end <= largest_table ? end : 0);
     for (std::size_t g = 0, i = 0; g < counts_at.size(); ++g) {
         while (generations[i] < g)
             ++i;
@@ -103,7 +106,12 @@ CurveBand best_so_far_band_at(std::span<const std::span<const CurveChange>> curv
     }
     auto place = [&](const CurveChange &change) {
         const auto g = static_cast<std::size_t>(std::max(change.generation, 0));
-        return g < counts_at.size() ? std::size_t {counts_at[g]} : asked;
+        if (g >= end)
+            return asked;
+        if (!counts_at.empty())
+            return std::size_t {counts_at[g]};
+        return static_cast<std::size_t>(
+            std::lower_bound(generations.begin(), generations.end(), g) - generations.begin());
     };
     // Every change after a curve's first, filed under the generation asked where it counts; of
     // several changes under the same one only the last. Counted first, then filed, so that the

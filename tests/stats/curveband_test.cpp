@@ -141,6 +141,17 @@ TEST(CurveBand, BandAtGenerationsEqualsTheFullBandThere)
             EXPECT_EQ(at.upper_quartile[i], full.upper_quartile[g]) << "generation " << g;
         }
     }
+    // Far beyond every curve (asked by a binary search rather than a table), each curve holds its
+    // last value.
+    {
+        const std::vector<std::vector<CurveChange>> curves = made_curves(9, 60, 3);
+        const std::vector<std::span<const CurveChange>> spans(curves.begin(), curves.end());
+        const CurveBand full = best_so_far_band(spans, 60);
+        const std::vector<std::size_t> far {0, 30, std::size_t {1} << 23};
+        const CurveBand at = best_so_far_band_at(spans, far);
+        EXPECT_EQ(at.median, (std::vector<double> {full.median[0], full.median[30], full.median[59]}));
+        EXPECT_EQ(at.upper_quartile.back(), full.upper_quartile[59]);
+    }
     // No curve, or only empty ones, or no generation asked: no band.
     const std::vector<std::vector<CurveChange>> empty(3);
     const std::vector<std::span<const CurveChange>> empty_spans(empty.begin(), empty.end());
