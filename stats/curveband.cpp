@@ -110,8 +110,8 @@ CurveBand best_so_far_band_at(std::span<const std::span<const CurveChange>> curv
             return asked;
         if (!counts_at.empty())
             return std::size_t {counts_at[g]};
-        return static_cast<std::size_t>(
-            std::lower_bound(generations.begin(), generations.end(), g) - generations.begin());
+        return static_cast<std::size_t>(std::lower_bound(generations.begin(), generations.end(), g)
+                                        - generations.begin());
     };
     // Every change after a curve's first, filed under the generation asked where it counts; of
     // several changes under the same one only the last. Counted first, then filed, so that the

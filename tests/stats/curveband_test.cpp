@@ -149,7 +149,8 @@ TEST(CurveBand, BandAtGenerationsEqualsTheFullBandThere)
         const CurveBand full = best_so_far_band(spans, 60);
         const std::vector<std::size_t> far {0, 30, std::size_t {1} << 23};
         const CurveBand at = best_so_far_band_at(spans, far);
-        EXPECT_EQ(at.median, (std::vector<double> {full.median[0], full.median[30], full.median[59]}));
+        EXPECT_EQ(at.median,
+                  (std::vector<double> {full.median[0], full.median[30], full.median[59]}));
         EXPECT_EQ(at.upper_quartile.back(), full.upper_quartile[59]);
     }
     // No curve, or only empty ones, or no generation asked: no band.
