@@ -44,8 +44,7 @@ namespace {
 
 double peakMegabytes()
 {
-    struct rusage usage
-    { };
+    struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
