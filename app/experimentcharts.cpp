@@ -11,11 +11,14 @@
 #include <QBoxPlotSeries>
 #include <QBoxSet>
 #include <QChart>
+#include <QCursor>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -52,21 +55,80 @@ QValueAxis *valueAxis(const QString &title, double low, double high)
     return axis;
 }
 
-QValueAxis *generationAxis(int last)
+// From generation 0 to `last`; on a logarithmic scale from 1 to last + 1, each generation drawn
+// one further on (generationX).
+QAbstractAxis *generationAxis(int last, GenerationScale scale)
 {
+    last = std::max(1, last);
+    if (scale == GenerationScale::logarithmic) {
+        auto *axis = new QLogValueAxis;
+        axis->setTitleText(QStringLiteral("Generation + 1 (logarithmic)"));
+        axis->setLabelFormat(QStringLiteral("%.0f"));
+        axis->setBase(10);
+        axis->setMinorTickCount(8);
+        axis->setRange(1, last + 1);
+        return axis;
+    }
     auto *axis = new QValueAxis;
     axis->setTitleText(QStringLiteral("Generation"));
     axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setRange(0, std::max(1, last));
+    axis->setRange(0, last);
     return axis;
 }
 
-int stride(std::size_t points)
+double generationX(double generation, GenerationScale scale)
 {
-    return std::max(1, static_cast<int>((points + chart_points - 1) / chart_points));
+    return scale == GenerationScale::logarithmic ? generation + 1 : generation;
+}
+
+// The values beyond the whiskers as dots: all of them, or chart_points evenly by rank from the
+// least to the greatest (`sorted` ascends).
+std::vector<double> shownOutliers(const std::vector<double> &sorted)
+{
+    const std::size_t n = sorted.size();
+    if (n <= static_cast<std::size_t>(chart_points))
+        return sorted;
+    std::vector<double> shown;
+    shown.reserve(chart_points);
+    for (int i = 0; i < chart_points; ++i)
+        shown.push_back(sorted[static_cast<std::size_t>(std::llround(
+            static_cast<double>(i) * static_cast<double>(n - 1) / (chart_points - 1)))]);
+    return shown;
+}
+
+// The width the box plot's axis gives each category's label, in pixels, for a plot `plot` wide:
+// Qt Charts shares the width among the categories' edges, one more than the categories.
+double labelWidth(double plot, qsizetype categories)
+{
+    return plot / static_cast<double>(std::max<qsizetype>(1, categories) + 1);
 }
 
 } // namespace
+
+QString wrappedLabel(const QString &name, const QFont &font, double width)
+{
+    const QFontMetricsF metrics(font);
+    // A little room on either side, so that neighbouring labels do not touch.
+    const double room = std::max(20.0, width - metrics.averageCharWidth() * 2);
+    QStringList lines;
+    QString line;
+    // Every space kept where no line breaks, so that names that differ only in their spaces stay
+    // different categories.
+    const QStringList words = name.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        const QString longer = i == 0 ? word : line + QLatin1Char(' ') + word;
+        if (!line.trimmed().isEmpty() && !word.isEmpty()
+            && metrics.horizontalAdvance(longer) > room) {
+            lines << line.toHtmlEscaped();
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
 
 QColor armColour(int index)
 {
@@ -105,7 +167,7 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
         if (const auto box = stats::box_plot(finals)) {
             set->append({box->lower_whisker, box->lower_quartile, box->median, box->upper_quartile,
                          box->upper_whisker});
-            for (double value : box->outliers)
+            for (double value : shownOutliers(box->outliers))
                 outliers->append(static_cast<double>(a), value);
             least = std::min(least, *std::min_element(finals.begin(), finals.end()));
             most = std::max(most, *std::max_element(finals.begin(), finals.end()));
@@ -116,18 +178,46 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     }
     chart->addSeries(boxes);
     chart->addSeries(outliers);
+    // The names wrapped to the width of their category, again whenever that changes; whole in a
+    // tooltip over their box.
     auto *categories = new QBarCategoryAxis;
-    categories->append(names);
+    const auto wrapped = [names, categories](double width) {
+        QStringList labels;
+        for (const QString &name : names)
+            labels << wrappedLabel(name, categories->labelsFont(), width);
+        return labels;
+    };
+    categories->append(wrapped(labelWidth(chart->plotArea().width() > 50
+                                              ? chart->plotArea().width()
+                                              : std::max(200.0, chart->size().width() - 90),
+                                          names.size())));
     chart->addAxis(categories, Qt::AlignBottom);
+    QObject::connect(chart, &QChart::plotAreaChanged, categories, [=](const QRectF &area) {
+        if (area.width() <= 50)
+            return;
+        const QStringList labels = wrapped(labelWidth(area.width(), names.size()));
+        const QStringList shown = categories->categories();
+        for (qsizetype i = 0; i < labels.size() && i < shown.size(); ++i)
+            if (labels[i] != shown[i])
+                categories->replace(shown[i], labels[i]);
+    });
+    QObject::connect(boxes, &QBoxPlotSeries::hovered, boxes, [](bool inside, QBoxSet *set) {
+        if (inside)
+            QToolTip::showText(QCursor::pos(), set->label());
+        else
+            QToolTip::hideText();
+    });
     QAbstractAxis *values;
     if (std::isfinite(least) && least > 0 && most / least >= 100) {
         auto *log = new QLogValueAxis;
         log->setTitleText(QStringLiteral("Final best (logarithmic)"));
         log->setLabelFormat(QStringLiteral("%g"));
         log->setBase(10);
-        // A twentieth of a decade beyond the values, so that no marker sits on the plot's edge.
-        log->setRange(std::pow(10, std::floor(std::log10(least) - 0.05)),
-                      std::pow(10, std::ceil(std::log10(most) + 0.05)));
+        // A twentieth of the span, at least a twentieth of a decade, beyond the values, out to
+        // the next whole decade, so that no dot sits on the plot's edge.
+        const double pad = std::max(0.05, (std::log10(most) - std::log10(least)) * 0.05);
+        log->setRange(std::pow(10, std::floor(std::log10(least) - pad)),
+                      std::pow(10, std::ceil(std::log10(most) + pad)));
         values = log;
     } else {
         values = std::isfinite(least) ? valueAxis(QStringLiteral("Final best"), least, most)
@@ -149,21 +239,22 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     chart->legend()->setVisible(false);
 }
 
-void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms)
+void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
 {
     clearChart(chart);
     chart->setTitle(QStringLiteral("Share of runs that reached the optimum, by generation"));
-    int last = 1;
+    int last = 1; // the last generation the longest run reached
     std::vector<stats::RunLengthDistribution> distributions;
     for (const ChartArm &arm : arms) {
         std::vector<stats::RunOutcome> outcomes;
+        outcomes.reserve(arm.runs->size());
         for (const experiment::ResultLine &run : *arm.runs) {
             outcomes.push_back(run.outcome);
             last = std::max(last, run.outcome.generations - 1);
         }
         distributions.push_back(stats::run_length_distribution(outcomes));
     }
-    auto *x = generationAxis(last);
+    QAbstractAxis *x = generationAxis(last, scale);
     auto *y = valueAxis(QStringLiteral("Share of runs"), 0, 1);
     y->setRange(0, 1);
     chart->addAxis(x, Qt::AlignBottom);
@@ -174,16 +265,39 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms)
         line->setName(arms[a].name);
         line->setPen(QPen(armColour(static_cast<int>(a)), 2));
         if (rld.run_count > 0) {
-            // A step at each success: flat up to it, then up.
+            const auto runs = static_cast<double>(rld.run_count);
+            QList<QPointF> points;
+            points.append({generationX(0, scale), 0});
             double share = 0;
-            line->append(0, 0);
-            for (std::size_t i = 0; i < rld.success_generations.size(); ++i) {
-                const double generation = rld.success_generations[i];
-                line->append(generation, share);
-                share = static_cast<double>(i + 1) / static_cast<double>(rld.run_count);
-                line->append(generation, share);
+            if (rld.success_generations.size() <= static_cast<std::size_t>(chart_points)) {
+                // A step at each success: flat up to it, then up.
+                for (std::size_t i = 0; i < rld.success_generations.size(); ++i) {
+                    const double generation = generationX(rld.success_generations[i], scale);
+                    points.append({generation, share});
+                    share = static_cast<double>(i + 1) / runs;
+                    points.append({generation, share});
+                }
+            } else {
+                // Many successes: a step at each generation drawn, up to the share reached
+                // there.
+                const std::vector<std::size_t> drawn =
+                    stats::sample_generations(static_cast<std::size_t>(last) + 1, chart_points,
+                                              scale == GenerationScale::logarithmic);
+                for (const std::size_t g : drawn) {
+                    const auto reached = static_cast<double>(
+                        std::upper_bound(rld.success_generations.begin(),
+                                         rld.success_generations.end(), static_cast<int>(g))
+                        - rld.success_generations.begin());
+                    if (reached / runs == share)
+                        continue;
+                    const double generation = generationX(static_cast<double>(g), scale);
+                    points.append({generation, share});
+                    share = reached / runs;
+                    points.append({generation, share});
+                }
             }
-            line->append(last, share);
+            points.append({generationX(last, scale), share});
+            line->replace(points);
         }
         chart->addSeries(line);
         line->attachAxis(x);
@@ -193,30 +307,37 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms)
     chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
-void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms)
+void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
 {
     clearChart(chart);
     chart->setTitle(QStringLiteral("Median best so far, with the middle half of the runs"));
+    // Per arm the generations drawn and the band there.
+    std::vector<std::vector<std::size_t>> drawn;
     std::vector<stats::CurveBand> bands;
     std::size_t longest = 1;
     double least = std::numeric_limits<double>::infinity();
     double most = -least;
     for (const ChartArm &arm : arms) {
         std::vector<std::span<const stats::CurveChange>> curves;
+        curves.reserve(arm.runs->size());
         std::size_t length = 0;
         for (const experiment::ResultLine &run : *arm.runs) {
             curves.push_back(run.best_so_far);
-            length = std::max(length, static_cast<std::size_t>(run.outcome.generations));
+            length =
+                std::max(length, static_cast<std::size_t>(std::max(run.outcome.generations, 0)));
         }
-        bands.push_back(stats::best_so_far_band(curves, length));
+        drawn.push_back(
+            stats::sample_generations(length, chart_points, scale == GenerationScale::logarithmic));
+        bands.push_back(stats::best_so_far_band_at(curves, drawn.back()));
         const stats::CurveBand &band = bands.back();
-        longest = std::max(longest, band.median.size());
-        for (std::size_t g = 0; g < band.median.size(); ++g) {
-            least = std::min(least, band.lower_quartile[g]);
-            most = std::max(most, band.upper_quartile[g]);
+        if (!band.median.empty())
+            longest = std::max(longest, length);
+        for (std::size_t i = 0; i < band.median.size(); ++i) {
+            least = std::min(least, band.lower_quartile[i]);
+            most = std::max(most, band.upper_quartile[i]);
         }
     }
-    auto *x = generationAxis(static_cast<int>(longest) - 1);
+    QAbstractAxis *x = generationAxis(static_cast<int>(longest) - 1, scale);
     auto *y = std::isfinite(least) ? valueAxis(QStringLiteral("Best so far"), least, most)
                                    : valueAxis(QStringLiteral("Best so far"), 0, 1);
     chart->addAxis(x, Qt::AlignBottom);
@@ -230,18 +351,18 @@ void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms)
         if (!band.median.empty()) {
             auto *upper = new QLineSeries;
             auto *lower = new QLineSeries;
-            const std::size_t n = band.median.size();
-            const int step = stride(n);
-            for (std::size_t g = 0; g < n; g += static_cast<std::size_t>(step)) {
-                upper->append(static_cast<double>(g), band.upper_quartile[g]);
-                lower->append(static_cast<double>(g), band.lower_quartile[g]);
-                median->append(static_cast<double>(g), band.median[g]);
+            QList<QPointF> upperPoints;
+            QList<QPointF> lowerPoints;
+            QList<QPointF> medianPoints;
+            for (std::size_t i = 0; i < band.median.size(); ++i) {
+                const double generation = generationX(static_cast<double>(drawn[a][i]), scale);
+                upperPoints.append({generation, band.upper_quartile[i]});
+                lowerPoints.append({generation, band.lower_quartile[i]});
+                medianPoints.append({generation, band.median[i]});
             }
-            if ((n - 1) % static_cast<std::size_t>(step) != 0) {
-                upper->append(static_cast<double>(n - 1), band.upper_quartile[n - 1]);
-                lower->append(static_cast<double>(n - 1), band.lower_quartile[n - 1]);
-                median->append(static_cast<double>(n - 1), band.median[n - 1]);
-            }
+            upper->replace(upperPoints);
+            lower->replace(lowerPoints);
+            median->replace(medianPoints);
             auto *area = new QAreaSeries(upper, lower);
             // The area does not own its lines; they go with it.
             upper->setParent(area);

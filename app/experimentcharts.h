@@ -4,12 +4,19 @@
 // The Experiment tab's three charts, each redrawn whole from the arms' runs so far:
 //  - final best: a box plot per arm (type 7 quartiles, whiskers at the furthest values within
 //    1.5 interquartile ranges, the values beyond them as dots), on a logarithmic axis when every
-//    value is positive and they span two decades or more;
+//    value is positive and they span two decades or more, padded so that no dot sits on the
+//    plot's edge; the arms' names wrapped onto lines to fit their category, whole in a tooltip
+//    over their box;
 //  - run lengths: per arm the share of its runs that had reached the optimum by each generation,
 //    a step line that stays below 1 while some runs never reached it;
 //  - best so far: per arm the median of its runs' best-so-far curves, in the interquartile band,
 //    over the generations of the arm's longest run.
-// Long curves are thinned to a few hundred points, keeping the first and the last generation.
+// The generation axes end at the last generation the longest run reached. On a logarithmic
+// generation axis generation g is drawn at g + 1, and the axis says so.
+// The cost of a drawing is bounded whatever the number of runs: long curves are drawn by a few
+// hundred generations (stats::sample_generations, keeping the first and the last), the band is
+// computed only there, and at most chart_points dots per arm show the values beyond the whiskers
+// (evenly by rank, the extremes always among them).
 
 #include "experimentrunner.h"
 
@@ -20,6 +27,7 @@
 
 QT_BEGIN_NAMESPACE
 class QChart;
+class QFont;
 QT_END_NAMESPACE
 
 // One arm's runs, as the charts read them.
@@ -32,9 +40,17 @@ struct ChartArm
 // The colour of arm `index` in every chart.
 QColor armColour(int index);
 
+enum class GenerationScale { linear, logarithmic };
+
 void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms);
-void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms);
-void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms);
+void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms,
+                    GenerationScale scale = GenerationScale::linear);
+void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms,
+                   GenerationScale scale = GenerationScale::linear);
+
+// `name` as a category label of `width` pixels in `font`: HTML, broken into lines at spaces so
+// that each line fits where it can (a word longer than the width stays whole).
+QString wrappedLabel(const QString &name, const QFont &font, double width);
 
 // Points per curve above which curves are thinned.
 inline constexpr int chart_points = 400;

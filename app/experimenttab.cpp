@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -203,7 +204,16 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
 
     BSaveChart = makeButton(QStringLiteral("Save c&hart as PNG…"), "BSaveChart", this);
-    PCharts->setCornerWidget(BSaveChart, Qt::TopRightCorner);
+    CBLogGenerations = new QCheckBox(QStringLiteral("Logarithmic &generations"), this);
+    CBLogGenerations->setObjectName(QStringLiteral("CBLogGenerations"));
+    CBLogGenerations->setToolTip(QStringLiteral("Run lengths and best so far on a logarithmic "
+                                                "generation axis, generation g at g + 1"));
+    auto *chartCorner = new QWidget(this);
+    auto *chartCornerLayout = new QHBoxLayout(chartCorner);
+    chartCornerLayout->setContentsMargins(0, 0, 0, 0);
+    chartCornerLayout->addWidget(CBLogGenerations);
+    chartCornerLayout->addWidget(BSaveChart);
+    PCharts->setCornerWidget(chartCorner, Qt::TopRightCorner);
 
     // The results' exports, under one button: three buttons would not fit beside the progress.
     BExport = makeButton(QStringLiteral("E&xport"), "BExport", this);
@@ -245,8 +255,12 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     // Four refreshes a second follow the runs closely enough and leave the cores to them.
     m_resultTimer->setInterval(250);
     connect(m_resultTimer, &QTimer::timeout, this, [this] {
+        m_chartsThrottled = true;
         if (m_resultsStale)
             updateResults();
+        else
+            drawShownChart(); // one held back by the throttle
+        m_chartsThrottled = false;
         updateProgress();
     });
     connect(m_runner, &ExperimentRunner::runFinished, this, &ExperimentTab::runArrived);
@@ -254,6 +268,10 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(m_runner, &ExperimentRunner::finished, this, &ExperimentTab::runsEnded);
     connect(BRun, &QPushButton::clicked, this, &ExperimentTab::BRunClick);
     connect(PCharts, &QTabWidget::currentChanged, this, &ExperimentTab::drawShownChart);
+    connect(CBLogGenerations, &QCheckBox::toggled, this, [this] {
+        m_chartsDrawn[1] = m_chartsDrawn[2] = false; // run lengths, best so far
+        drawShownChart();
+    });
     connect(BCancel, &QPushButton::clicked, this, &ExperimentTab::BCancelClick);
     connect(BRunMissing, &QPushButton::clicked, this, &ExperimentTab::BRunMissingClick);
     connect(ASaveResults, &QAction::triggered, this, &ExperimentTab::ASaveResultsClick);
@@ -860,17 +878,26 @@ void ExperimentTab::drawShownChart()
     if (page < 0 || page >= static_cast<int>(m_chartsDrawn.size())
         || m_chartsDrawn[static_cast<std::size_t>(page)])
         return;
+    if (m_chartsThrottled && m_sinceChartDrawn.isValid()
+        && m_sinceChartDrawn.elapsed() < 10 * m_chartCostMs)
+        return;
     m_chartsDrawn[static_cast<std::size_t>(page)] = true;
+    QElapsedTimer clock;
+    clock.start();
     std::vector<ChartArm> chartArms;
     for (std::size_t a = 0; a < m_results.size(); ++a)
         chartArms.push_back({QString::fromStdString(m_resultArms[a]), &m_results[a]});
+    const GenerationScale generationScale =
+        CBLogGenerations->isChecked() ? GenerationScale::logarithmic : GenerationScale::linear;
     QWidget *shown = PCharts->currentWidget();
     if (shown == CFinalBest)
         drawFinalBest(CFinalBest->chart(), chartArms);
     else if (shown == CRunLengths)
-        drawRunLengths(CRunLengths->chart(), chartArms);
+        drawRunLengths(CRunLengths->chart(), chartArms, generationScale);
     else if (shown == CBestSoFar)
-        drawBestSoFar(CBestSoFar->chart(), chartArms);
+        drawBestSoFar(CBestSoFar->chart(), chartArms, generationScale);
+    m_chartCostMs = clock.elapsed();
+    m_sinceChartDrawn.start();
 }
 
 // --- export ---
@@ -1032,6 +1059,7 @@ void ExperimentTab::BSaveChartClick()
     auto *view = qobject_cast<QChartView *>(PCharts->currentWidget());
     if (!view)
         return;
+    drawShownChart(); // one the throttle held back is saved as the results stand
     const QString name = PCharts->tabText(PCharts->currentIndex())
                              .toLower()
                              .replace(QLatin1Char(' '), QLatin1Char('-'));

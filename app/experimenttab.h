@@ -28,6 +28,7 @@
 #include "experimentrunner.h"
 #include "savefile.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +41,7 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QChartView;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -163,6 +165,7 @@ public:
     QAction *ASaveRuns; // a row per run
     QAction *ASaveTable; // the results table as shown, one row per arm
     QPushButton *BSaveChart; // the chart shown
+    QCheckBox *CBLogGenerations; // a logarithmic generation axis for run lengths and best so far
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -213,6 +216,11 @@ private:
     QTimer *m_resultTimer; // brings the results up to date while runs arrive
     bool m_resultsStale = false;
     std::array<bool, 3> m_chartsDrawn {}; // per page of PCharts, up to date with the results
+    // While runs arrive a chart that took d ms to draw is drawn again after 10 d ms at the
+    // earliest, so that drawing never takes more than a tenth of the main thread.
+    bool m_chartsThrottled = false;
+    qint64 m_chartCostMs = 0; // the last drawing's
+    QElapsedTimer m_sinceChartDrawn;
     std::vector<std::string> m_resultArms;
     std::vector<experiment::RunIdentity> m_resultIdentities; // per arm, of the runs started
     std::vector<std::vector<experiment::ResultLine>> m_results;

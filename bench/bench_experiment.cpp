@@ -1,15 +1,18 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An experiment run from the Experiment tab against the same experiment through varnelo-run alone.
-//   bench_experiment [runs per arm] [generations] [repetitions]
+//   bench_experiment [runs per arm] [generations] [repetitions] [chart]
 // The experiment is the README's Gray versus binary encoding on the sphere (two arms, the other
 // settings at their defaults) with `generations` as the last generation (default 10000, the
-// window's) and `runs` runs per arm (default 30). Each repetition times
+// window's) and `runs` runs per arm (default 30). `chart` is the chart in view while the runs
+// arrive: final, lengths, best, or all (the default: each in turn). Each repetition times
 //  - varnelo-run --experiment FILE --jobs <cores> --results FILE --quiet, as a teacher would run
 //  it;
-//  - the tab: Run pressed, the event loop running until every child has ended, while a timer asks
-//    the tab to repaint every 10 ms; the longest gap between two of its paints is noted.
-// The median of the repetitions is printed, with the ratio of the two. The runner is the one the
+//  - the tab, once per chart: Run pressed, the event loop running until every child has ended,
+//    while a timer asks the tab to repaint every 10 ms; the longest gap between two of its paints
+//    is noted.
+// The median of the repetitions is printed, with the ratio of the tab's to the runner's per
+// chart. The runner is the one the
 // tab finds (VARNELO_RUN, beside this program, or ../tools/varnelo-run). Without a display the
 // tab is drawn offscreen (QT_QPA_PLATFORM=offscreen unless set).
 
@@ -25,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -82,6 +86,17 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
     const int generations = argc > 2 ? std::atoi(argv[2]) : 10000;
     const int repetitions = argc > 3 ? std::atoi(argv[3]) : 3;
+    const QString chart = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("all");
+    const QStringList chartNames = {QStringLiteral("final"), QStringLiteral("lengths"),
+                                    QStringLiteral("best")};
+    std::vector<int> pages;
+    for (int page = 0; page < chartNames.size(); ++page)
+        if (chart == QStringLiteral("all") || chart == chartNames[page])
+            pages.push_back(page);
+    if (pages.empty()) {
+        std::fprintf(stderr, "bench_experiment: chart is final, lengths, best or all\n");
+        return 1;
+    }
     const int cores = QThread::idealThreadCount();
 
     ExperimentTab tab;
@@ -122,8 +137,8 @@ int main(int argc, char *argv[])
     QObject::connect(&repaint, &QTimer::timeout, &tab, [&tab] { tab.update(); });
 
     std::vector<double> alone;
-    std::vector<double> window;
-    std::vector<double> gaps;
+    std::vector<std::vector<double>> window(chartNames.size());
+    std::vector<std::vector<double>> gaps(chartNames.size());
     for (int r = 0; r < repetitions; ++r) {
         QElapsedTimer clock;
         QProcess process;
@@ -140,39 +155,51 @@ int main(int argc, char *argv[])
                          process.readAllStandardError().constData());
             return 1;
         }
+        std::printf("repetition %d: varnelo-run %.2f s\n", r + 1, alone.back());
 
-        QEventLoop loop;
-        QObject::connect(tab.runner(), &ExperimentRunner::finished, &loop, &QEventLoop::quit);
-        watch.start();
-        repaint.start();
-        clock.start();
-        tab.BRun->click();
-        loop.exec();
-        window.push_back(clock.elapsed() / 1000.0);
-        repaint.stop();
-        gaps.push_back(static_cast<double>(watch.longestGapMs));
-        if (tab.runner()->finishedRuns() != 2 * runs) {
-            std::fprintf(stderr, "bench_experiment: %d of %d runs arrived\n",
-                         tab.runner()->finishedRuns(), 2 * runs);
-            return 1;
+        for (const int page : pages) {
+            tab.PCharts->setCurrentIndex(page);
+            QEventLoop loop;
+            QObject::connect(tab.runner(), &ExperimentRunner::finished, &loop, &QEventLoop::quit);
+            watch.start();
+            repaint.start();
+            clock.start();
+            tab.BRun->click();
+            loop.exec();
+            const std::size_t p = static_cast<std::size_t>(page);
+            window[p].push_back(clock.elapsed() / 1000.0);
+            repaint.stop();
+            gaps[p].push_back(static_cast<double>(watch.longestGapMs));
+            if (tab.runner()->finishedRuns() != 2 * runs) {
+                std::fprintf(stderr, "bench_experiment: %d of %d runs arrived\n",
+                             tab.runner()->finishedRuns(), 2 * runs);
+                return 1;
+            }
+            std::printf("repetition %d: tab with %s in view %.2f s (%.3f of varnelo-run), longest "
+                        "paint gap %.0f ms\n",
+                        r + 1, qPrintable(chartNames[page]), window[p].back(),
+                        window[p].back() / alone.back(), gaps[p].back());
+            std::fflush(stdout);
         }
-        std::printf("repetition %d: varnelo-run %.2f s, tab %.2f s, longest paint gap %.0f ms\n",
-                    r + 1, alone.back(), window.back(), gaps.back());
     }
-    // What one refresh of the table, the verdicts and the charts costs with every run in.
-    std::vector<double> refreshes;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        tab.updateResults();
-        refreshes.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    std::printf("one refresh of the results with every run in: %.1f ms (median of 5)\n",
-                median(refreshes));
+    // What one refresh of the table, the verdicts and the chart in view costs with every run in.
     const double a = median(alone);
-    const double w = median(window);
-    std::printf("median: varnelo-run --jobs %d %.2f s, tab %.2f s, ratio %.3f; longest paint gap "
-                "%.0f ms (median of the repetitions' longest)\n",
-                cores, a, w, w / a, median(gaps));
+    for (const int page : pages) {
+        tab.PCharts->setCurrentIndex(page);
+        std::vector<double> refreshes;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            tab.updateResults();
+            refreshes.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        const std::size_t p = static_cast<std::size_t>(page);
+        const double w = median(window[p]);
+        std::printf("%-7s in view: median varnelo-run --jobs %d %.2f s, tab %.2f s, ratio %.3f; "
+                    "longest paint gap %.0f ms (median of the repetitions' longest); one refresh "
+                    "with every run in %.1f ms (median of 5)\n",
+                    qPrintable(chartNames[page]), cores, a, w, w / a, median(gaps[p]),
+                    median(refreshes));
+    }
     return 0;
 }

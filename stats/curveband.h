@@ -50,4 +50,21 @@ CurveBand best_so_far_band(std::span<const std::span<const CurveChange>> curves,
 // The same for curves of one value per generation: the band is as long as the longest curve.
 CurveBand best_so_far_band(std::span<const std::vector<double>> curves);
 
+// The band of best_so_far_band(curves, length) at the given generations only: entry i of each of
+// its curves is the full band's entry at generation `generations[i]`, for any length beyond it.
+// `generations` must ascend (repeats allowed). Time: one sort of the curves' first values, then
+// per generation asked a pass over the curves' values and a sort of the curves that changed since
+// the one before, so that a chart of a few hundred points over 100,000 runs of 10,000
+// generations costs a fraction of a second where the full band costs minutes. Memory: two values
+// per non-empty curve and one entry per change taken into account.
+CurveBand best_so_far_band_at(std::span<const std::span<const CurveChange>> curves,
+                              std::span<const std::size_t> generations);
+
+// At most `count` (2 or more) generations of 0 to length - 1 to draw a curve of `length`
+// generations by: every generation when there are no more than `count`, else the first, the last,
+// and between them evenly spaced ones, or, when `geometric`, ones whose generation + 1 is evenly
+// spaced on a logarithmic scale (every generation at the start, where that spacing is below one).
+// Ascending, without repeats; empty for length 0.
+std::vector<std::size_t> sample_generations(std::size_t length, std::size_t count, bool geometric);
+
 } // namespace stats

@@ -12,17 +12,21 @@
 #include "lessontab.h"
 #include "mainfu.h"
 #include "qtmainthreadhost.h"
+#include "resultline.h"
 #include "settings.h"
 #include "thread.h"
 
 #include <QAreaSeries>
+#include <QBarCategoryAxis>
 #include <QBoxPlotSeries>
 #include <QBoxSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -30,14 +34,19 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QThread>
+#include <QValueAxis>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 
@@ -179,6 +188,12 @@ private slots:
     void finalBestAxis();
     void runLengthsStepAndStayBelowOne();
     void bestSoFarIsTheMedianInItsBand();
+    void generationAxesEndWhereTheRunsEnded_data();
+    void generationAxesEndWhereTheRunsEnded();
+    void logGenerationsSurviveRedraws();
+    void longNamesWrapUnderTheirBoxes_data();
+    void longNamesWrapUnderTheirBoxes();
+    void manyRunsDrawFewPoints();
     void exportWritesRunsAndCharts();
     void mainWindowRunGoesOnBeside();
 };
@@ -830,6 +845,200 @@ void ExperimentTabTest::bestSoFarIsTheMedianInItsBand()
     const auto lines = seriesOf<QLineSeries>(&chart);
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0]->points(), QList<QPointF>({{0, 8}, {1, 5}, {2, 1}}));
+}
+
+void ExperimentTabTest::generationAxesEndWhereTheRunsEnded_data()
+{
+    QTest::addColumn<bool>("logarithmic");
+    QTest::newRow("linear") << false;
+    QTest::newRow("logarithmic") << true;
+}
+
+// The generation axes of run lengths and best so far end at the last generation the longest run
+// reached, not at the limit the runs were given; on a logarithmic axis every generation sits one
+// further on, and the axis says so.
+void ExperimentTabTest::generationAxesEndWhereTheRunsEnded()
+{
+    QFETCH(bool, logarithmic);
+    const GenerationScale scale =
+        logarithmic ? GenerationScale::logarithmic : GenerationScale::linear;
+    const double shift = logarithmic ? 1 : 0;
+    // Every run stopped at the optimum well before a limit of 10000: the longest ran 41
+    // generations (0 to 40).
+    const std::vector<experiment::ResultLine> first = {madeRun(0, 41, 40), madeRun(0, 12, 11)};
+    const std::vector<experiment::ResultLine> second = {madeRun(0, 30, 29)};
+    for (const auto &draw : std::initializer_list<std::function<void(QChart *)>> {
+             [&](QChart *chart) {
+                 drawRunLengths(chart, {{"a", &first}, {"b", &second}}, scale);
+             },
+             [&](QChart *chart) {
+                 drawBestSoFar(chart, {{"a", &first}, {"b", &second}}, scale);
+             }}) {
+        QChart chart;
+        draw(&chart);
+        const auto horizontal = chart.axes(Qt::Horizontal);
+        QCOMPARE(horizontal.size(), 1);
+        if (logarithmic) {
+            const auto *axis = qobject_cast<QLogValueAxis *>(horizontal[0]);
+            QVERIFY(axis);
+            QCOMPARE(axis->min(), 1.0);
+            QCOMPARE(axis->max(), 41.0);
+            QVERIFY(axis->titleText().contains(QStringLiteral("Generation + 1")));
+        } else {
+            const auto *axis = qobject_cast<QValueAxis *>(horizontal[0]);
+            QVERIFY(axis);
+            QCOMPARE(axis->min(), 0.0);
+            QCOMPARE(axis->max(), 40.0);
+        }
+        // Each arm's line from generation 0 to its own last one.
+        const auto lines = seriesOf<QLineSeries>(&chart);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0]->points().first().x(), 0 + shift);
+        QCOMPARE(lines[0]->points().last().x(), 40 + shift);
+        QVERIFY(lines[1]->points().last().x() <= 40 + shift);
+    }
+    QChart chart;
+    drawRunLengths(&chart, {{"a", &first}}, scale);
+    QCOMPARE(seriesOf<QLineSeries>(&chart)[0]->points()[1], QPointF(11 + shift, 0));
+}
+
+// The choice of a logarithmic generation axis redraws the chart in view and holds for every
+// drawing after, until it is undone; the final best has no generation axis and keeps its own.
+void ExperimentTabTest::logGenerationsSurviveRedraws()
+{
+    QTemporaryDir folder;
+    const std::vector<experiment::Arm> arms = {{"Binary encoding", quick(0, 100)},
+                                               {"Gray encoding", quick(1, 100)}};
+    experiment::ExperimentFile file;
+    file.runs = 3;
+    file.seed = 1;
+    const QString results = folder.filePath(QStringLiteral("results.jsonl"));
+    {
+        std::ofstream out(QFile::encodeName(results).toStdString());
+        for (std::size_t a = 0; a < arms.size(); ++a)
+            for (int run = 0; run < 3; ++run) {
+                experiment::ResultLine line = madeRun(run, 50 + run);
+                line.arm = arms[a].name;
+                line.arm_index = static_cast<int>(a);
+                line.run = run;
+                line.seed = static_cast<std::uint64_t>(1 + run);
+                line.identity = experiment::RunIdentity {
+                    experiment::settings_fingerprint(arms[a].settings), 1, 3};
+                experiment::write_result_line(out, line);
+            }
+    }
+    ExperimentTab tab;
+    tab.showExperiment(file, arms, QString());
+    QVERIFY(tab.openResults({results}));
+    const auto generationAxisIsLog = [](QChartView *view) {
+        return qobject_cast<QLogValueAxis *>(view->chart()->axes(Qt::Horizontal).value(0))
+            != nullptr;
+    };
+    tab.PCharts->setCurrentWidget(tab.CBestSoFar);
+    QVERIFY(!generationAxisIsLog(tab.CBestSoFar));
+    tab.CBLogGenerations->setChecked(true);
+    QVERIFY(generationAxisIsLog(tab.CBestSoFar));
+    tab.updateResults();
+    QVERIFY(generationAxisIsLog(tab.CBestSoFar));
+    tab.PCharts->setCurrentWidget(tab.CRunLengths);
+    QVERIFY(generationAxisIsLog(tab.CRunLengths));
+    tab.PCharts->setCurrentWidget(tab.CFinalBest);
+    QVERIFY(
+        qobject_cast<QBarCategoryAxis *>(tab.CFinalBest->chart()->axes(Qt::Horizontal).value(0)));
+    tab.CBLogGenerations->setChecked(false);
+    tab.PCharts->setCurrentWidget(tab.CRunLengths);
+    QVERIFY(!generationAxisIsLog(tab.CRunLengths));
+}
+
+void ExperimentTabTest::longNamesWrapUnderTheirBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("fits") << QStringLiteral("Gray encoding") << 400.0 << 1;
+    QTest::newRow("two settings") << QStringLiteral("Mutation rate 0.05, Gray encoding") << 150.0
+                                  << 2;
+    QTest::newRow("narrow") << QStringLiteral("Mutation rate 0.05, Gray encoding") << 60.0 << 5;
+    QTest::newRow("one long word") << QStringLiteral("Supercalifragilistic") << 30.0 << 1;
+    QTest::newRow("markup") << QStringLiteral("a<b & c") << 400.0 << 1;
+}
+
+// A name breaks at spaces into lines that fit the width where the words do, and reads back
+// whole; text that looks like markup stays text.
+void ExperimentTabTest::longNamesWrapUnderTheirBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(double, width);
+    QFETCH(int, lines);
+    const QFont font;
+    const QString label = wrappedLabel(name, font, width);
+    const QStringList parts = label.split(QStringLiteral("<br>"));
+    QCOMPARE(parts.size(), lines);
+    QTextDocument document;
+    document.setHtml(label);
+    QCOMPARE(document.toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')), name);
+    if (lines > 1)
+        for (const QString &part : parts)
+            QVERIFY2(QFontMetricsF(font).horizontalAdvance(part) <= width, qPrintable(part));
+    // Names that differ only in their spaces stay different categories.
+    QVERIFY(wrappedLabel(name + QLatin1Char(' '), font, width) != label);
+
+    // In the box plot, the names wrap to the width of a narrow chart.
+    const std::vector<experiment::ResultLine> runs = {madeRun(1, 5), madeRun(2, 5)};
+    QChartView view;
+    view.resize(320, 300);
+    view.show();
+    drawFinalBest(view.chart(),
+                  {{QStringLiteral("Mutation rate 0.05, Gray encoding"), &runs},
+                   {QStringLiteral("Mutation rate 0.01, Gray encoding"), &runs}});
+    QApplication::processEvents();
+    auto *categories =
+        qobject_cast<QBarCategoryAxis *>(view.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(categories);
+    for (const QString &category : categories->categories())
+        QVERIFY2(category.contains(QStringLiteral("<br>")), qPrintable(category));
+}
+
+// However many runs, a drawing holds a bounded number of points: the values beyond the whiskers
+// thinned by rank with the extremes kept, the run lengths stepped at the generations drawn, and
+// the band sampled; each still from its first to its last generation.
+void ExperimentTabTest::manyRunsDrawFewPoints()
+{
+    std::vector<experiment::ResultLine> runs;
+    for (int i = 0; i < 5000; ++i) {
+        // Half reach the optimum, spread over 5000 generations; the rest end far out.
+        runs.push_back(i % 2 ? madeRun(0, i + 1, i)
+                             : madeRun(1 + (i % 400 == 0 ? 1000 + i : i % 7) * 1.0, 5000));
+        runs.back().best_so_far = {{0, 2000.0 + i}, {i / 2, runs.back().outcome.final_best}};
+    }
+    QChart chart;
+    drawFinalBest(&chart, {{"a", &runs}});
+    const auto dots = seriesOf<QScatterSeries>(&chart);
+    QCOMPARE(dots.size(), 1);
+    QVERIFY(dots[0]->count() <= chart_points);
+    QVERIFY(dots[0]->count() > 1);
+    QCOMPARE(dots[0]->points().last().y(), 1.0 + 1000 + 4800);
+    // The value axis leaves room beyond the greatest and the least value.
+    const auto *values = chart.axes(Qt::Vertical).value(0);
+    const double top = qobject_cast<const QLogValueAxis *>(values)
+        ? qobject_cast<const QLogValueAxis *>(values)->max()
+        : qobject_cast<const QValueAxis *>(values)->max();
+    QVERIFY(top > 5801 * 1.05);
+
+    drawRunLengths(&chart, {{"a", &runs}});
+    const auto steps = seriesOf<QLineSeries>(&chart)[0]->points();
+    QVERIFY(steps.size() <= 2 * chart_points + 2);
+    QCOMPARE(steps.first(), QPointF(0, 0));
+    QCOMPARE(steps.last(), QPointF(4999, 0.5));
+    for (qsizetype i = 1; i < steps.size(); ++i)
+        QVERIFY(steps[i].x() >= steps[i - 1].x() && steps[i].y() >= steps[i - 1].y());
+
+    drawBestSoFar(&chart, {{"a", &runs}}, GenerationScale::logarithmic);
+    const auto medians = seriesOf<QLineSeries>(&chart);
+    QCOMPARE(medians.size(), 1);
+    QVERIFY(medians[0]->count() <= chart_points);
+    QCOMPARE(medians[0]->points().first().x(), 1.0);
+    QCOMPARE(medians[0]->points().last().x(), 5000.0);
 }
 
 // Runs by arm and run whatever order they arrived in, numbers exact and names quoted; the chart

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <vector>
 
 using namespace stats;
@@ -70,4 +73,122 @@ TEST(CurveBand, BandFromChangesEqualsBandFromCurves)
     EXPECT_EQ(from_changes.lower_quartile, from_curves.lower_quartile);
     EXPECT_EQ(from_changes.median, from_curves.median);
     EXPECT_EQ(from_changes.upper_quartile, from_curves.upper_quartile);
+}
+
+namespace {
+
+// Curves held by their changes, `count` of them over up to `length` generations, most falling,
+// some rising, some stopping early, some empty, with repeated values across curves.
+std::vector<std::vector<CurveChange>> made_curves(std::size_t count, int length, unsigned seed)
+{
+    std::vector<std::vector<CurveChange>> curves(count);
+    unsigned state = seed;
+    auto draw = [&state](unsigned below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    };
+    for (std::vector<CurveChange> &curve : curves) {
+        if (draw(10) == 0)
+            continue;
+        const int end = 1 + static_cast<int>(draw(static_cast<unsigned>(length)));
+        double value = static_cast<double>(draw(50));
+        for (int g = 0; g < end; ++g) {
+            if (g == 0 || draw(4) == 0) {
+                curve.push_back({g, value});
+                value +=
+                    draw(8) == 0 ? static_cast<double>(draw(5)) : -static_cast<double>(draw(5));
+            }
+        }
+    }
+    return curves;
+}
+
+} // namespace
+
+// Asked at some generations, the band is the full band there: at the first and the last, at
+// generations where several changes fall between two asked, repeated, and beyond every curve.
+TEST(CurveBand, BandAtGenerationsEqualsTheFullBandThere)
+{
+    struct Case
+    {
+        const char *name;
+        std::size_t curves;
+        int length;
+        std::vector<std::size_t> generations;
+    };
+    const std::vector<Case> cases {
+        {"every generation", 40, 30, sample_generations(30, 30, false)},
+        {"evenly spaced", 101, 500, sample_generations(500, 23, false)},
+        {"logarithmic", 64, 500, sample_generations(500, 40, true)},
+        {"repeated and beyond the curves", 7, 60, {0, 0, 5, 5, 6, 59, 70, 1000}},
+        {"one curve", 1, 40, {0, 3, 17, 39}},
+        {"late start", 30, 200, {150, 199}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::vector<CurveChange>> curves = made_curves(c.curves, c.length, 7);
+        const std::vector<std::span<const CurveChange>> spans(curves.begin(), curves.end());
+        const std::size_t full_length = c.generations.back() + 1;
+        const CurveBand full = best_so_far_band(spans, full_length);
+        const CurveBand at = best_so_far_band_at(spans, c.generations);
+        ASSERT_EQ(at.median.size(), c.generations.size());
+        ASSERT_EQ(at.lower_quartile.size(), c.generations.size());
+        ASSERT_EQ(at.upper_quartile.size(), c.generations.size());
+        for (std::size_t i = 0; i < c.generations.size(); ++i) {
+            const std::size_t g = c.generations[i];
+            EXPECT_EQ(at.lower_quartile[i], full.lower_quartile[g]) << "generation " << g;
+            EXPECT_EQ(at.median[i], full.median[g]) << "generation " << g;
+            EXPECT_EQ(at.upper_quartile[i], full.upper_quartile[g]) << "generation " << g;
+        }
+    }
+    // Far beyond every curve (asked by a binary search rather than a table), each curve holds its
+    // last value.
+    {
+        const std::vector<std::vector<CurveChange>> curves = made_curves(9, 60, 3);
+        const std::vector<std::span<const CurveChange>> spans(curves.begin(), curves.end());
+        const CurveBand full = best_so_far_band(spans, 60);
+        const std::vector<std::size_t> far {0, 30, std::size_t {1} << 23};
+        const CurveBand at = best_so_far_band_at(spans, far);
+        EXPECT_EQ(at.median,
+                  (std::vector<double> {full.median[0], full.median[30], full.median[59]}));
+        EXPECT_EQ(at.upper_quartile.back(), full.upper_quartile[59]);
+    }
+    // No curve, or only empty ones, or no generation asked: no band.
+    const std::vector<std::vector<CurveChange>> empty(3);
+    const std::vector<std::span<const CurveChange>> empty_spans(empty.begin(), empty.end());
+    const std::vector<std::size_t> some {0, 1};
+    EXPECT_TRUE(best_so_far_band_at(empty_spans, some).median.empty());
+    const std::vector<std::vector<CurveChange>> one {{{0, 1.0}}};
+    const std::vector<std::span<const CurveChange>> one_span(one.begin(), one.end());
+    EXPECT_TRUE(best_so_far_band_at(one_span, {}).median.empty());
+}
+
+// The generations a chart draws: all of a short curve; of a long one at most as many as asked,
+// ascending, first and last included, evenly spaced or every one at the start on a log scale.
+TEST(CurveBand, SampleGenerations)
+{
+    EXPECT_TRUE(sample_generations(0, 400, false).empty());
+    EXPECT_EQ(sample_generations(1, 400, true), (std::vector<std::size_t> {0}));
+    EXPECT_EQ(sample_generations(5, 5, false), (std::vector<std::size_t> {0, 1, 2, 3, 4}));
+    EXPECT_EQ(sample_generations(101, 5, false), (std::vector<std::size_t> {0, 25, 50, 75, 100}));
+    for (const bool geometric : {false, true}) {
+        for (const std::size_t length : {401u, 10001u, 1000000u}) {
+            SCOPED_TRACE(testing::Message() << length << (geometric ? " geometric" : ""));
+            const std::vector<std::size_t> g = sample_generations(length, 400, geometric);
+            ASSERT_LE(g.size(), 400u);
+            ASSERT_GE(g.size(), 300u);
+            EXPECT_EQ(g.front(), 0u);
+            EXPECT_EQ(g.back(), length - 1);
+            EXPECT_TRUE(std::adjacent_find(g.begin(), g.end(), std::greater_equal<>()) == g.end());
+        }
+    }
+    // On a logarithmic scale the first generations are all there, the later ones spread out.
+    const std::vector<std::size_t> g = sample_generations(10001, 400, true);
+    EXPECT_EQ(std::vector<std::size_t>(g.begin(), g.begin() + 30), [] {
+        std::vector<std::size_t> first(30);
+        for (std::size_t i = 0; i < 30; ++i)
+            first[i] = i;
+        return first;
+    }());
+    EXPECT_GT(g[g.size() - 1] - g[g.size() - 2], 100u);
 }
