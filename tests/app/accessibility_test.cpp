@@ -1,0 +1,368 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Both windows as a screen reader and the keyboard meet them: every control that takes input or
+// shows a chart has a name of its own (not the group box's, not its current value), sliders give
+// their value in the units of the edit beside them, Tab and Shift+Tab leave every control, the
+// Evolution window's buttons have mnemonics, and its charts and texts keep their contrast.
+// VARNELO_A11Y_LISTING=1 prints every control's role, name and value.
+#include "apptesting.h"
+#include "evolution.h"
+#include "experimentcharts.h"
+#include "experimenttab.h"
+#include "groupbox.h"
+#include "lessontab.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QScatterSeries>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// Every fault on a line of its own (a test's message is cut short), and whether there was none.
+bool noFaults(QStringList faults)
+{
+    faults.removeDuplicates();
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    return faults.isEmpty();
+}
+
+// The relative luminance of WCAG 2.1.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// Part of another control (a spin box's edit, a table's scroll bar or header, a tab bar's
+// scroll buttons), which that control speaks for.
+bool inside(const QWidget *widget)
+{
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox *>(up) || qobject_cast<const QComboBox *>(up)
+            || qobject_cast<const QTabBar *>(up) || qobject_cast<const QAbstractScrollArea *>(up))
+            return true;
+    }
+    return false;
+}
+
+// A control that takes input, or a picture that says something (a chart, the strip).
+bool speaks(const QWidget *widget)
+{
+    if (inside(widget) || qobject_cast<const QTabBar *>(widget))
+        return false;
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget)
+        || qobject_cast<const QAbstractScrollArea *>(widget) || (widget->focusPolicy() & Qt::TabFocus);
+}
+
+QString roleName(QAccessible::Role role)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
+}
+
+// The group boxes around `widget`: a name taken from one of them is the group's, not the
+// control's.
+QStringList groupTitles(const QWidget *widget)
+{
+    QStringList titles;
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (const auto *group = qobject_cast<const QGroupBox *>(up))
+            titles << group->title().trimmed();
+        if (const auto *group = qobject_cast<const controls::GroupBox *>(up))
+            titles << group->caption().trimmed();
+    }
+    return titles;
+}
+
+// What is wrong with the names of the controls of `window` in view; a line each.
+QStringList nameFaults(QWidget *window, bool list)
+{
+    QStringList faults;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window) || !speaks(widget))
+            continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        const QString who = widget->objectName().isEmpty()
+            ? QString::fromLatin1(widget->metaObject()->className())
+            : widget->objectName();
+        if (!face) {
+            faults << who + ": no accessible interface";
+            continue;
+        }
+        QString name = face->text(QAccessible::Name).trimmed();
+        // A list's name is its value where lists are read so (AT-SPI); the label that labels
+        // it names it then.
+        if (const auto *box = qobject_cast<const QComboBox *>(widget); box && name == box->currentText()) {
+            for (const auto &[label, relation] : face->relations(QAccessible::Label)) {
+                const QString text = label->text(QAccessible::Name).trimmed();
+                if (!groupTitles(widget).contains(text)) {
+                    name = text;
+                    break;
+                }
+            }
+        }
+        QString value = face->text(QAccessible::Value);
+        if (QAccessibleValueInterface *values = face->valueInterface())
+            value = values->currentValue().toString();
+        if (list)
+            qInfo().noquote() << window->objectName() << who << roleName(face->role())
+                              << "name:" << name << "value:" << value
+                              << "description:" << face->text(QAccessible::Description);
+        if (name.isEmpty())
+            faults << who + ": no name";
+        else if (groupTitles(widget).contains(name))
+            faults << who + ": named by its group box, \"" + name + "\"";
+        else if (const auto *box = qobject_cast<const QComboBox *>(widget);
+                 box && name == box->currentText())
+            faults << who + ": named by its current value, \"" + name + "\"";
+    }
+    return faults;
+}
+
+// Controls of `window` that Tab or Shift+Tab does not leave: a list of lines.
+QStringList tabTraps(QWidget *window)
+{
+    QStringList traps;
+    const auto takesTab = [window](const QWidget *widget) {
+        // A tab widget hands the focus to its tab bar.
+        return widget->isVisibleTo(window) && widget->isEnabled() && !inside(widget)
+            && !qobject_cast<const QTabWidget *>(widget) && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    if (std::count_if(all.begin(), all.end(), takesTab) < 2)
+        return traps; // nowhere else to go
+    // Offscreen, a window is made active by hand (the Evolution window does not take the focus
+    // from the main window when it opens).
+    QApplication::setActiveWindow(window);
+    if (QApplication::activeWindow() != window)
+        return {window->objectName() + ": cannot be made the active window"};
+    for (QWidget *widget : all) {
+        if (!takesTab(widget))
+            continue;
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+            view && view->tabKeyNavigation())
+            traps << widget->objectName() + ": Tab moves between its cells";
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            widget->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != widget)
+                continue; // it does not take focus now
+            const auto *text = qobject_cast<const QTextEdit *>(widget);
+            const auto *plain = qobject_cast<const QPlainTextEdit *>(widget);
+            const QString before =
+                text ? text->toPlainText() : plain ? plain->toPlainText() : QString();
+            QTest::keyClick(widget, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget *now = QApplication::focusWidget();
+            if (now == widget || (now && widget->isAncestorOf(now)))
+                traps << widget->objectName()
+                        + (widget->objectName().startsWith(QLatin1String("qt_"))
+                               ? QStringLiteral(" of ") + widget->parentWidget()->objectName()
+                               : QString())
+                        + (key == Qt::Key_Tab ? ": Tab stays in it" : ": Shift+Tab stays in it");
+            if ((text && text->toPlainText() != before) || (plain && plain->toPlainText() != before))
+                traps << widget->objectName() + ": Tab typed into it";
+        }
+    }
+    return traps;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject, apptesting::MainWindowSuite
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { startSuite(WithMessageBox | WithGenePopup); }
+    void cleanupTestCase() { endSuite(); }
+    void init()
+    {
+        apptesting::resetDefine();
+        QVERIFY(openMainWindow());
+    }
+    void cleanup() { m_form.reset(); }
+
+    void everyControlHasItsOwnName();
+    void slidersSpeakInTheEditsUnits();
+    void tabLeavesEveryControl();
+    void evolutionButtonsHaveMnemonics();
+    void chartsAndTextsKeepTheirContrast();
+
+private:
+    // The Evolution window, open beside the main window, with two arms in its Experiment tab.
+    TEvolutionForm *evolution()
+    {
+        m_form->BChart->click();
+        TEvolutionForm *window = m_form->Evolution;
+        if (window->TSExperiment->arms().empty()) {
+            window->TSExperiment->BAddArm->click();
+            apptesting::pick(m_form->CBEncode, 1);
+            window->TSExperiment->BAddArm->click();
+        }
+        return window;
+    }
+    // Calls `check` with every page of the Evolution window in view, and every chart page of the
+    // Experiment tab.
+    template<class Check> void everyPage(TEvolutionForm *window, Check check)
+    {
+        for (int page = 0; page < window->PageControl->count(); ++page) {
+            window->PageControl->setCurrentIndex(page);
+            if (window->PageControl->currentWidget() == window->TSExperiment) {
+                QTabWidget *charts = window->TSExperiment->PCharts;
+                for (int chart = 0; chart < charts->count(); ++chart) {
+                    charts->setCurrentIndex(chart);
+                    check();
+                }
+            } else {
+                check();
+            }
+        }
+    }
+};
+
+void AccessibilityTest::everyControlHasItsOwnName()
+{
+    const bool list = qEnvironmentVariableIsSet("VARNELO_A11Y_LISTING");
+    QStringList faults = nameFaults(m_form.get(), list);
+    TEvolutionForm *window = evolution();
+    everyPage(window, [&] { faults << nameFaults(window, list); });
+    QVERIFY2(noFaults(faults), "see the lines above");
+}
+
+// A slider says the value of the edit beside it, as the edit shows it: a mutation rate of 0.01,
+// not the slider's step 99.
+void AccessibilityTest::slidersSpeakInTheEditsUnits()
+{
+    TMainForm &form = *m_form;
+    const QList<std::pair<controls::TrackBar *, QWidget *>> pairs {
+        {form.TBCodon_no, form.CBCodon_no},   {form.TBPopulation, form.EPopulation},
+        {form.TBMax_generation, form.EMax_generation}, {form.TBMutate, form.EMutate},
+        {form.TBCrossover, form.ECrossover}, {form.TBMutate_range, form.EMutate_range},
+        {form.TBDelay, form.EDelay}};
+    QStringList faults;
+    for (const auto &[bar, edit] : pairs) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(bar);
+        QAccessibleValueInterface *value = face ? face->valueInterface() : nullptr;
+        const auto *list = qobject_cast<const controls::DropDown *>(edit);
+        const QString shown = list ? list->text() : edit->property("text").toString();
+        const QString said = value ? value->currentValue().toString() : QString();
+        if (said != shown)
+            faults << QStringLiteral("%1 says \"%2\" where %3 shows \"%4\"")
+                          .arg(bar->objectName(), said, edit->objectName(), shown);
+    }
+    QVERIFY2(noFaults(faults), "see the lines above");
+}
+
+void AccessibilityTest::tabLeavesEveryControl()
+{
+    TEvolutionForm *window = evolution();
+    QStringList traps;
+    everyPage(window, [&] { traps << tabTraps(window); });
+    QVERIFY2(noFaults(traps), "see the lines above");
+}
+
+// Alt and a letter reach every button of the Evolution window, one button per letter on each
+// page.
+void AccessibilityTest::evolutionButtonsHaveMnemonics()
+{
+    TEvolutionForm *window = evolution();
+    QStringList faults;
+    everyPage(window, [&] {
+        std::map<QKeySequence, QString> taken;
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(window) || inside(button))
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            if (key.isEmpty()) {
+                faults << button->objectName() + ": no mnemonic in \"" + button->text() + "\"";
+            } else if (const auto [at, added] = taken.emplace(key, button->objectName()); !added) {
+                if (at->second != button->objectName())
+                    faults << button->objectName() + " and " + at->second + " share "
+                            + key.toString(QKeySequence::NativeText);
+            }
+        }
+    });
+    QVERIFY2(noFaults(faults), "see the lines above");
+}
+
+// Chart lines of at least 3:1 against the chart, told apart by more than their colour; texts of
+// the Evolution window of at least 4.5:1 against the window.
+void AccessibilityTest::chartsAndTextsKeepTheirContrast()
+{
+    QStringList faults;
+    for (int arm = 0; arm < 8; ++arm) {
+        if (contrast(armColour(arm), Qt::white) < 3.0)
+            faults << QStringLiteral("arm colour %1 (%2): %3:1 on white")
+                          .arg(arm)
+                          .arg(armColour(arm).name())
+                          .arg(contrast(armColour(arm), Qt::white), 0, 'f', 2);
+    }
+    TEvolutionForm *window = evolution();
+    everyPage(window, [&] {
+        for (QChartView *view : window->findChildren<QChartView *>()) {
+            if (!view->isVisibleTo(window))
+                continue;
+            const QColor ground = view->chart()->backgroundBrush().color();
+            std::set<std::pair<int, bool>> cues; // pen style and markers of each line
+            for (QAbstractSeries *series : view->chart()->series()) {
+                auto *line = qobject_cast<QLineSeries *>(series);
+                if (!line || qobject_cast<QScatterSeries *>(series) || !line->isVisible())
+                    continue;
+                const QString who = view->objectName() + "/" + line->name();
+                const double ratio = contrast(line->pen().color(), ground);
+                if (ratio < 3.0)
+                    faults << QStringLiteral("%1: %2 is %3:1 on its chart")
+                                  .arg(who, line->pen().color().name())
+                                  .arg(ratio, 0, 'f', 2);
+                if (!cues.emplace(int(line->pen().style()), line->pointsVisible()).second)
+                    faults << who + ": told from another line by its colour alone";
+            }
+        }
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(window) || label->text().isEmpty())
+                continue;
+            label->ensurePolished();
+            const QColor text = label->palette().color(label->foregroundRole());
+            const QColor ground = window->palette().color(QPalette::Window);
+            if (contrast(text, ground) < 4.5)
+                faults << QStringLiteral("%1: text %2 is %3:1")
+                              .arg(label->objectName(), text.name())
+                              .arg(contrast(text, ground), 0, 'f', 2);
+        }
+    });
+    QVERIFY2(noFaults(faults), "see the lines above");
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
