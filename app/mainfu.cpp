@@ -404,7 +404,6 @@ TMainForm::TMainForm(QWidget *parent)
     buildPopulationStatus();
     buildStructuralParameters();
     buildRuntimeParameters();
-    nameControls();
 
     SB1 = new controls::StatusBar(this);
     SB1->setObjectName(QStringLiteral("SB1"));
@@ -460,6 +459,7 @@ TMainForm::TMainForm(QWidget *parent)
     Evolution = new TEvolutionForm(this, this);
     addRunWatcher(Evolution);
     connect(BChart, &QPushButton::clicked, this, &TMainForm::BChartClick);
+    nameControls(); // the strip and the map after every control, Chart included
 
     FormCreate();
 }

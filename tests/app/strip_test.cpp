@@ -12,6 +12,8 @@
 #include "qtmainthreadhost.h"
 #include "thread.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +44,7 @@ private slots:
     void strip();
     void stripFollowsTheDecodeRange();
     void trainClearsTheStrip();
+    void keyboardReadsTheGenes();
 
 private:
     // show_best of a run that was never started, its best chromosome set by hand.
@@ -182,6 +185,51 @@ void StripTest::trainClearsTheStrip()
     QCOMPARE(m_form->IBest->canvas().pixel(480, 12), black);
     QCOMPARE(m_form->IBest->canvas().pixel(481, 12), white);
     m_form->BTerminate->click();
+}
+
+// After every other control, Tab reaches the strip and then the map; on the strip, the arrow keys
+// read the genes, in the words of the popup, and the strip as a whole says the best value.
+void StripTest::keyboardReadsTheGenes()
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = m_form->nextInFocusChain(); w != m_form.get(); w = w->nextInFocusChain())
+        if (m_form->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+    QVERIFY(chain.size() > 2);
+    QCOMPARE(chain.mid(chain.size() - 2), (QList<QWidget *> {m_form->IBest, m_form->IMap}));
+
+    QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(m_form->IBest);
+    QVERIFY(strip);
+    QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Best chromosome"));
+    QCOMPARE(strip->text(QAccessible::Description),
+             QStringLiteral("No chromosome yet: press Train"));
+    showBest(4, 2.5, [](int i) { return codes[i % 3]; });
+    QVERIFY2(strip->text(QAccessible::Description)
+                 .startsWith(QStringLiteral("Best value %1; 4 genes").arg(localNumber("2.5"))),
+             qPrintable(strip->text(QAccessible::Description)));
+
+    m_form->IBest->setFocus(Qt::TabFocusReason);
+    const struct
+    {
+        Qt::Key key;
+        QString said;
+    } steps[] = {
+        {Qt::Key_Right, QStringLiteral("Gene 0: 5")}, {Qt::Key_Right, QStringLiteral("Gene 1: ")},
+        {Qt::Key_End, QStringLiteral("Gene 3: 5")},   {Qt::Key_Right, QStringLiteral("Gene 3: 5")},
+        {Qt::Key_Left, QStringLiteral("Gene 2: -5")}, {Qt::Key_Home, QStringLiteral("Gene 0: 5")}};
+    for (const auto &[key, said] : steps) {
+        QTest::keyClick(m_form->IBest, key);
+        QVERIFY2(strip->text(QAccessible::Name).startsWith(said),
+                 qPrintable(strip->text(QAccessible::Name)));
+    }
+    QTest::keyClick(m_form->IBest, Qt::Key_Escape);
+    QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Best chromosome"));
+
+    QAccessibleInterface *map = QAccessible::queryAccessibleInterface(m_form->IMap);
+    QCOMPARE(map->text(QAccessible::Name), QStringLiteral("Gene map"));
+    QCOMPARE(map->text(QAccessible::Description),
+             QStringLiteral("The colours of the strip: black for %1, red for %2")
+                 .arg(m_form->LLow->text(), m_form->LHigh->text()));
 }
 
 QTEST_MAIN(StripTest)
