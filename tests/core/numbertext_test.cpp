@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -321,6 +322,18 @@ TEST(NumberText, FixedText)
     EXPECT_EQ(numtext::fixed_text(std::numeric_limits<double>::infinity(), 1), "INF");
 }
 
+namespace {
+
+// The bits of a double, which tell -0.0 from 0.0 (WebAssembly's library has no std::bit_cast).
+std::uint64_t bits_of(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
 // The shortest texts are written into settings files, so every build must write the same bytes:
 // this table runs in the WebAssembly build too, where shortest_text() is the printf one.
 TEST(NumberText, ShortestText)
@@ -375,8 +388,7 @@ TEST(NumberText, ShortestText)
         if (std::isfinite(c.value)) {
             const auto parsed = parse_real(c.text);
             ASSERT_TRUE(parsed.ok());
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed.value),
-                      std::bit_cast<std::uint64_t>(c.value));
+            EXPECT_EQ(bits_of(parsed.value), bits_of(c.value));
         }
     }
 
