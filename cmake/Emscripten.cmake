@@ -21,6 +21,10 @@ if(IS_DIRECTORY /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 
+# The objects are optimised as the build type says; at the link, emscripten's whole-program -O3
+# would take some forty seconds a test program for little gain, so the link optimises lightly.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O1")
+
 # node 18 and later fetch the .wasm file as a URL unless told not to.
 set(CMAKE_CROSSCOMPILING_EMULATOR "node;--no-experimental-fetch" CACHE STRING
     "How the WebAssembly programs are run" FORCE)
