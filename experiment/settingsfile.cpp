@@ -3,10 +3,10 @@
 #include "settingsfile.h"
 
 #include "experimentfile.h"
+#include "numbertext.h"
 #include "tomlinput.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <ostream>
 
@@ -29,30 +29,23 @@ SettingsError unknown_key(const std::string &place, std::string_view key)
     return {place, toml_input::shown_key(key), what};
 }
 
-// The shortest text that reads back as `value`.
-template<class T> std::string shortest(T value)
-{
-    std::array<char, 64> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    return std::string(buffer.data(), end);
-}
-
 // A real setting's value as a TOML float. A float field holding 0.6f is written "0.6", not
 // "0.60000002384185791": the float's shortest text, when it reads back (through a double, as the
 // readers do) as the same field value; otherwise the double's.
 std::string real_text(const Settings &settings, Setting setting)
 {
     const double value = setting_value(settings, setting);
-    std::string text = shortest(value);
+    std::string text = numtext::shortest_text(value);
     const float narrow = static_cast<float>(value);
     if (static_cast<double>(narrow) == value) {
-        const std::string short_text = shortest(narrow);
-        double back = 0;
-        std::from_chars(short_text.data(), short_text.data() + short_text.size(), back);
+        const std::string short_text = numtext::shortest_text(narrow);
+        const numtext::Parsed<double> back = numtext::parse_real(short_text);
         Settings copy = settings;
-        set_setting(copy, setting, back);
-        if (setting_value(copy, setting) == value)
-            text = short_text;
+        if (back.ok()) {
+            set_setting(copy, setting, back.value);
+            if (setting_value(copy, setting) == value)
+                text = short_text;
+        }
     }
     // TOML reads "1" as an integer; a float needs a point or an exponent.
     if (text.find_first_of(".e") == std::string::npos)

@@ -13,6 +13,10 @@ varnelo_build_packages=(
   help2man # the manual pages, from the programs' --help
 )
 
+# The WebAssembly build of the layers below Qt (the wasm preset): Debian's emscripten, node to run
+# its tests, and GoogleTest's source to build for it.
+varnelo_wasm_packages=(emscripten nodejs googletest)
+
 # What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev) for the dependencies,
 # and lintian (with file) to check the package.
 varnelo_package_packages=(dpkg-dev lintian file)

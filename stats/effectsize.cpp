@@ -11,12 +11,10 @@ namespace stats {
 PairComparison compare_pairs(std::span<const double> a, std::span<const double> b)
 {
     std::vector<double> sorted_b(b.begin(), b.end());
-    std::ranges::sort(sorted_b);
+    std::sort(sorted_b.begin(), sorted_b.end());
     PairComparison comparison;
     comparison.pairs = a.size() * b.size();
     for (const double value : a) {
-        // std::equal_range, not the ranges one: clang 14 cannot build std::ranges::subrange with
-        // libstdc++ 12.
         const auto [equal_first, equal_end] =
             std::equal_range(sorted_b.begin(), sorted_b.end(), value);
         comparison.a_higher += static_cast<std::size_t>(equal_first - sorted_b.begin());

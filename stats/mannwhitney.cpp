@@ -61,7 +61,8 @@ std::optional<MannWhitneyResult> mann_whitney_u(std::span<const double> x,
     const auto value = [&](std::size_t i) {
         return i < n1 ? x[i] : y[i - n1];
     };
-    std::ranges::sort(order, [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return value(a) < value(b); });
     double rank_sum_x = 0.0;
     double tie_term = 0.0;
     bool ties = false;

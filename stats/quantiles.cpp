@@ -21,7 +21,7 @@ double lerp(double a, double b, double t)
 std::vector<double> sorted_copy(std::span<const double> values)
 {
     std::vector<double> sorted(values.begin(), values.end());
-    std::ranges::sort(sorted);
+    std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
 
@@ -78,8 +78,8 @@ std::optional<BoxPlot> box_plot(std::span<const double> values)
 
     // The first value at or above the low fence and the last at or below the high fence; both
     // exist, since the box lies between the fences and within the sample's range.
-    const auto lowest_inside = std::ranges::lower_bound(sorted, low_fence);
-    const auto highest_inside = std::ranges::upper_bound(sorted, high_fence) - 1;
+    const auto lowest_inside = std::lower_bound(sorted.begin(), sorted.end(), low_fence);
+    const auto highest_inside = std::upper_bound(sorted.begin(), sorted.end(), high_fence) - 1;
     box.lower_whisker = std::min(*lowest_inside, box.lower_quartile);
     box.upper_whisker = std::max(*highest_inside, box.upper_quartile);
 

@@ -26,7 +26,7 @@ RunLengthDistribution run_length_distribution(std::span<const RunOutcome> runs)
         if (run.optimum_generation)
             distribution.success_generations.push_back(*run.optimum_generation);
     }
-    std::ranges::sort(distribution.success_generations);
+    std::sort(distribution.success_generations.begin(), distribution.success_generations.end());
     return distribution;
 }
 
@@ -34,7 +34,8 @@ double reached_fraction(const RunLengthDistribution &distribution, int generatio
 {
     if (distribution.run_count == 0)
         return std::numeric_limits<double>::quiet_NaN();
-    const auto reached = std::ranges::upper_bound(distribution.success_generations, generation)
+    const auto reached = std::upper_bound(distribution.success_generations.begin(),
+                                          distribution.success_generations.end(), generation)
         - distribution.success_generations.begin();
     return static_cast<double>(reached) / static_cast<double>(distribution.run_count);
 }

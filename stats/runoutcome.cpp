@@ -17,8 +17,9 @@ std::vector<double> final_values(std::span<const RunOutcome> runs)
 
 std::size_t success_count(std::span<const RunOutcome> runs)
 {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        runs, [](const RunOutcome &run) { return run.optimum_generation.has_value(); }));
+    return static_cast<std::size_t>(
+        std::count_if(runs.begin(), runs.end(),
+                      [](const RunOutcome &run) { return run.optimum_generation.has_value(); }));
 }
 
 } // namespace stats

@@ -3,8 +3,8 @@
 #include "verdict.h"
 
 #include "mannwhitney.h"
+#include "numbertext.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -20,17 +20,10 @@ struct RoundedP
     int exponent = 0;
 };
 
-// std::to_chars rounds correctly and ignores the C locale, which Qt sets from the environment.
 RoundedP round_p(double p)
 {
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, p, std::chars_format::scientific, 1).ptr;
-    // "d.de+x" or "d.de-x"; from_chars takes a minus sign but no plus sign.
-    RoundedP rounded;
-    rounded.mantissa = (text[0] - '0') * 10 + (text[2] - '0');
-    std::from_chars(text[4] == '+' ? text + 5 : text + 4, end, rounded.exponent);
-    return rounded;
+    const numtext::RoundedDigits digits = numtext::rounded_digits(p, 2);
+    return {(digits.digits[0] - '0') * 10 + (digits.digits[1] - '0'), digits.exponent};
 }
 
 bool valid_p(double p)

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace numtext;
@@ -314,3 +321,262 @@ TEST(NumberText, FixedText)
     EXPECT_EQ(numtext::fixed_text(0.5, 1, ","), "0,5");
     EXPECT_EQ(numtext::fixed_text(std::numeric_limits<double>::infinity(), 1), "INF");
 }
+
+namespace {
+
+// The bits of a double, which tell -0.0 from 0.0 (WebAssembly's library has no std::bit_cast).
+std::uint64_t bits_of(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+// The shortest texts are written into settings files, so every build must write the same bytes:
+// this table runs in the WebAssembly build too, where shortest_text() is the printf one.
+TEST(NumberText, ShortestText)
+{
+    using limits = std::numeric_limits<double>;
+    struct Case
+    {
+        double value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {0.6, "0.6"},
+        {-2.25, "-2.25"},
+        {123.456, "123.456"},
+        {1.0, "1"},
+        {1200.0, "1200"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        // Plain while it is not longer than scientific, plain on a tie.
+        {0.001, "0.001"},
+        {0.0001, "1e-04"},
+        {1e-5, "1e-05"},
+        {123456.0, "123456"},
+        {1e16, "1e+16"},
+        {1e22, "1e+22"},
+        {1e100, "1e+100"},
+        {1.5e17, "1.5e+17"},
+        {9007199254740992.0, "9007199254740992"},
+        // A whole number beyond 2^53 in plain notation has the double's exact digits.
+        {1.2345678901234567e20, "123456789012345667584"},
+        {123456789012345678.0, "123456789012345680"},
+        // The ends of the range.
+        {limits::max(), "1.7976931348623157e+308"},
+        {-limits::max(), "-1.7976931348623157e+308"},
+        {limits::min(), "2.2250738585072014e-308"},
+        {limits::denorm_min(), "5e-324"},
+        {1e-310, "1e-310"},
+        // A power of two reads back from fewer digits above it than below, so the correctly
+        // rounded digits of that length miss and the neighbour above is the shortest.
+        {std::ldexp(1.0, -1017), "7.120236347223045e-307"},
+        {std::ldexp(1.0, -957), "8.209073602596753e-289"},
+        {limits::infinity(), "inf"},
+        {-limits::infinity(), "-inf"},
+        {limits::quiet_NaN(), "nan"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shortest_text(c.value), c.text);
+        EXPECT_EQ(detail::shortest_text_printf(c.value), c.text);
+        if (std::isfinite(c.value)) {
+            const auto parsed = parse_real(c.text);
+            ASSERT_TRUE(parsed.ok());
+            EXPECT_EQ(bits_of(parsed.value), bits_of(c.value));
+        }
+    }
+
+    using float_limits = std::numeric_limits<float>;
+    struct FloatCase
+    {
+        float value;
+        const char *text;
+    };
+    const FloatCase float_cases[] = {
+        {0.6f, "0.6"},
+        {0.29f, "0.29"},
+        {-0.0f, "-0"},
+        {100.0f / 3.0f, "33.333332"},
+        {1e10f, "1e+10"},
+        {16777216.0f, "16777216"},
+        {123456792.0f, "123456792"},
+        {float_limits::max(), "3.4028235e+38"},
+        {float_limits::min(), "1.1754944e-38"},
+        {float_limits::denorm_min(), "1e-45"},
+    };
+    for (const auto &c : float_cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shortest_text(c.value), c.text);
+        EXPECT_EQ(detail::shortest_text_printf(c.value), c.text);
+    }
+}
+
+// The digits the p-values of the verdicts are rounded to.
+TEST(NumberText, RoundedDigits)
+{
+    struct Case
+    {
+        double value;
+        int digits;
+        const char *rounded;
+        int exponent;
+    };
+    const Case cases[] = {
+        {0.012345, 2, "12", -2},
+        {9.96, 2, "10", 1}, // the carry moves the exponent
+        {0.0495, 2, "50", -2}, // held as 0.04950000000000000149...
+        {0.125, 2, "12", -1}, // an exact half: to even
+        {0.135, 2, "14", -1}, // held as 0.13500000000000000888...
+        {1.0, 2, "10", 0},
+        {-0.5, 3, "500", -1}, // the magnitude
+        {0.0, 2, "00", 0},
+        {std::numeric_limits<double>::denorm_min(), 1, "5", -324},
+        {1.0 / 3.0, 17, "33333333333333331", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " at " << c.digits << " digits");
+        const RoundedDigits rounded = rounded_digits(c.value, c.digits);
+        EXPECT_EQ(rounded.digits, c.rounded);
+        EXPECT_EQ(rounded.exponent, c.exponent);
+    }
+}
+
+#if defined(__cpp_lib_to_chars)
+
+namespace {
+
+std::string to_chars_text(double value)
+{
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::string to_chars_text(float value)
+{
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// Doubles where shortest digits are hard to get right: every power of two (the interval that reads
+// back is lopsided there), its neighbours, powers of ten and their neighbours, the subnormals at
+// the bottom, whole numbers around 2^53, and random bit patterns over the whole range.
+std::vector<double> hard_doubles()
+{
+    std::vector<double> values;
+    for (int e = -1074; e <= 1023; ++e) {
+        const double power = std::ldexp(1.0, e);
+        values.insert(values.end(),
+                      {power, std::nextafter(power, 0.0), std::nextafter(power, 1e308)});
+    }
+    for (int e = -323; e <= 308; ++e) {
+        const double power = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+        values.insert(values.end(),
+                      {power, std::nextafter(power, 0.0), std::nextafter(power, 1e308)});
+    }
+    for (std::uint64_t bits = 1; bits < 2000; ++bits)
+        values.push_back(std::bit_cast<double>(bits));
+    for (std::int64_t whole = (1LL << 53) - 50; whole < (1LL << 53) + 200; ++whole)
+        values.push_back(static_cast<double>(whole));
+    std::mt19937_64 random(20261217);
+    while (values.size() < 20'000) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    return values;
+}
+
+} // namespace
+
+// The WebAssembly build writes through printf and strtod; natively the same code is held to
+// std::to_chars, text for text.
+TEST(NumberTextPrintf, ShortestTextMatchesToChars)
+{
+    for (const double value : hard_doubles()) {
+        ASSERT_EQ(detail::shortest_text_printf(value), to_chars_text(value))
+            << std::bit_cast<std::uint64_t>(value);
+        ASSERT_EQ(detail::shortest_text_printf(-value), to_chars_text(-value));
+    }
+    std::vector<float> floats;
+    for (int e = -149; e <= 127; ++e) {
+        const float power = std::ldexp(1.0f, e);
+        floats.insert(floats.end(),
+                      {power, std::nextafter(power, 0.0f), std::nextafter(power, 1e38f)});
+    }
+    std::mt19937 random(20261217);
+    while (floats.size() < 20'000) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(value))
+            floats.push_back(value);
+    }
+    for (const float value : floats)
+        ASSERT_EQ(detail::shortest_text_printf(value), to_chars_text(value))
+            << std::bit_cast<std::uint32_t>(value);
+}
+
+// Numbers in the form parse_real() hands on: the same double as std::from_chars, bit for bit, and
+// out of range exactly where it is.
+TEST(NumberTextPrintf, DecimalValueMatchesFromChars)
+{
+    std::vector<std::string> numbers = {
+        "0",
+        "-0",
+        "0e999999999999",
+        "1e-400",
+        "-1e-400",
+        "1e309",
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "1.7976931348623159e308",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "2.4703282292062329e-324",
+        "4.9406564584124654e-324",
+        "2.2250738585072011e-308",
+        "2.2250738585072012e-308",
+        "0.000000000000000000001e-310",
+        "100000000000000000000000e285",
+        "9007199254740993",
+        "9007199254740992.5",
+        "123456789012345678901234567890123456789",
+        "0.1000000000000000055511151231257827021181583404541015625",
+        "0.1000000000000000055511151231257827021181583404541015624"};
+    char buffer[64];
+    for (const double value : hard_doubles()) {
+        numbers.push_back(to_chars_text(value));
+        std::snprintf(buffer, sizeof buffer, "%.17e", value);
+        numbers.emplace_back(buffer);
+        std::snprintf(buffer, sizeof buffer, "%.25e", value); // beyond what the double holds
+        numbers.emplace_back(buffer);
+    }
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 5000; ++i) {
+        std::string digits = std::to_string(random() % 1'000'000'000'000'000'000ULL);
+        const int exponent = static_cast<int>(random() % 700) - 350;
+        numbers.push_back(digits.substr(0, 1) + "." + digits.substr(1) + "e"
+                          + std::to_string(exponent));
+    }
+    for (const std::string &number : numbers) {
+        SCOPED_TRACE(number);
+        double expected = 0.0;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), expected);
+        ASSERT_EQ(end, number.data() + number.size());
+        const std::optional<double> value = detail::decimal_value_strtod(number);
+        if (error == std::errc::result_out_of_range) {
+            EXPECT_FALSE(value);
+        } else {
+            ASSERT_EQ(error, std::errc {});
+            ASSERT_TRUE(value);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected));
+        }
+    }
+}
+
+#endif
