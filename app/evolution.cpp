@@ -6,6 +6,7 @@
 #include "controlmaking.h"
 #include "define.h"
 #include "environ.h"
+#include "experimentcharts.h"
 #include "experimenttab.h"
 #include "functions.h"
 #include "genespace.h"
@@ -51,7 +52,9 @@ constexpr int frame_interval = 33; // milliseconds: about 30 frames a second
 constexpr int frame_share = 10;
 constexpr int slowest_frame_interval = 250;
 
-const QColor grey(170, 170, 170);
+// The previous run behind this one: 4.5:1 on white, and apart from the palette's colours under
+// colour blindness.
+const QColor grey(0x77, 0x77, 0x77);
 
 // Before any run the generation axis spans this many, so that it reads as an axis.
 constexpr double empty_generations = 100;
@@ -106,7 +109,7 @@ double niceAbove(double value)
 }
 
 QLineSeries *addSeries(QChart *chart, const QString &name, const QColor &color, int width,
-                       Qt::PenStyle style = Qt::SolidLine)
+                       Qt::PenStyle style, bool markers = false)
 {
     auto *series = new QLineSeries(chart);
     series->setObjectName(name);
@@ -115,6 +118,9 @@ QLineSeries *addSeries(QChart *chart, const QString &name, const QColor &color, 
     pen.setWidth(width);
     pen.setStyle(style);
     series->setPen(pen);
+    series->setPointsVisible(markers);
+    if (markers)
+        series->setMarkerSize(3 * width);
     chart->addSeries(series);
     return series;
 }
@@ -376,15 +382,24 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each name beside a piece of its line, dashes and marks as drawn.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    SPrevious = addSeries(chart, QStringLiteral("Previous run"), grey, 2);
-    SWorst = addSeries(chart, QStringLiteral("Worst"), QColor(128, 0, 128), 1);
-    SAverage = addSeries(chart, QStringLiteral("Average"), QColor(0, 0, 255), 1);
-    SGenerationBest = addSeries(chart, QStringLiteral("Generation's best"), QColor(255, 128, 0), 1);
-    SBestSoFar = addSeries(chart, QStringLiteral("Best so far"), QColor(255, 0, 0), 2);
-    SOptimum = addSeries(chart, QStringLiteral("Optimum"), QColor(0, 128, 0), 1, Qt::DashLine);
-    // Thin solid lines draw fastest; only the best so far is wider.
-    SDiversity = addSeries(chart, QStringLiteral("Diversity"), QColor(0, 160, 160), 1);
+    // The palette of the Experiment tab's arms, each line with a dash pattern or marks of its own
+    // besides: none is told from another by its colour alone.
+    SPrevious = addSeries(chart, QStringLiteral("Previous run"), grey, 2, Qt::SolidLine, true);
+    SWorst = addSeries(chart, QStringLiteral("Worst"), armColour(4), 1, Qt::DashDotDotLine);
+    SAverage = addSeries(chart, QStringLiteral("Average"), armColour(0), 1, Qt::DashDotLine);
+    SGenerationBest =
+        addSeries(chart, QStringLiteral("Generation's best"), armColour(3), 1, Qt::DotLine);
+    SBestSoFar = addSeries(chart, QStringLiteral("Best so far"), armColour(1), 2, Qt::SolidLine);
+    SOptimum = addSeries(chart, QStringLiteral("Optimum"), armColour(2), 1, Qt::DashLine);
+    SDiversity = addSeries(chart, QStringLiteral("Diversity"), armColour(5), 1, Qt::CustomDashLine);
+    {
+        QPen pen = SDiversity->pen();
+        pen.setDashPattern({8, 3}); // long dashes
+        SDiversity->setPen(pen);
+    }
     SStop = new QScatterSeries(chart);
     SStop->setObjectName(QStringLiteral("Stopped"));
     SStop->setName(QStringLiteral("Stopped"));

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -132,10 +133,33 @@ QString wrappedLabel(const QString &name, const QFont &font, double width)
 
 QColor armColour(int index)
 {
+    // Blue, vermilion, bluish green, orange (darkened to brown), reddish purple, sky blue
+    // (darkened), yellow (darkened to olive), black.
     static const QColor colours[] = {
-        QColor(31, 119, 180),  QColor(214, 39, 40), QColor(44, 160, 44),   QColor(255, 127, 14),
-        QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194), QColor(127, 127, 127)};
-    return colours[index % 8];
+        QColor(0x00, 0x72, 0xb2), QColor(0xd5, 0x5e, 0x00), QColor(0x00, 0x6f, 0x50),
+        QColor(0x81, 0x59, 0x00), QColor(0xcc, 0x79, 0xa7), QColor(0x4a, 0x9b, 0xc8),
+        QColor(0x9a, 0x92, 0x2a), QColor(0x00, 0x00, 0x00)};
+    return colours[std::abs(index) % 8];
+}
+
+LineCue armCue(int index)
+{
+    static const LineCue cues[] = {
+        {Qt::SolidLine, false},     {Qt::DashLine, false}, {Qt::DotLine, false},
+        {Qt::DashDotLine, false},   {Qt::DashDotDotLine, false}, {Qt::SolidLine, true},
+        {Qt::DashLine, true},       {Qt::DotLine, true}};
+    return cues[std::abs(index) % 8];
+}
+
+void styleArmLine(QLineSeries *series, int index, qreal width)
+{
+    const LineCue cue = armCue(index);
+    QPen pen(armColour(index), width);
+    pen.setStyle(cue.style);
+    series->setPen(pen);
+    series->setPointsVisible(cue.markers);
+    if (cue.markers)
+        series->setMarkerSize(3 * width);
 }
 
 void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
@@ -263,7 +287,7 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Generation
         const stats::RunLengthDistribution &rld = distributions[a];
         auto *line = new QLineSeries;
         line->setName(arms[a].name);
-        line->setPen(QPen(armColour(static_cast<int>(a)), 2));
+        styleArmLine(line, static_cast<int>(a), 2);
         if (rld.run_count > 0) {
             const auto runs = static_cast<double>(rld.run_count);
             QList<QPointF> points;
@@ -305,6 +329,8 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Generation
     }
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each name beside a piece of its line, dashes and marks as drawn.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 }
 
 void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
@@ -347,7 +373,7 @@ void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationS
         const QColor colour = armColour(static_cast<int>(a));
         auto *median = new QLineSeries;
         median->setName(arms[a].name);
-        median->setPen(QPen(colour, 2));
+        styleArmLine(median, static_cast<int>(a), 2);
         if (!band.median.empty()) {
             auto *upper = new QLineSeries;
             auto *lower = new QLineSeries;
@@ -382,6 +408,8 @@ void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationS
     }
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each name beside a piece of its line, dashes and marks as drawn.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // The bands are named in the legend by their colour; only the medians are listed.
     for (QAbstractSeries *series : chart->series())
         if (series->type() == QAbstractSeries::SeriesTypeArea)

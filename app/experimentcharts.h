@@ -28,6 +28,7 @@
 QT_BEGIN_NAMESPACE
 class QChart;
 class QFont;
+class QLineSeries;
 QT_END_NAMESPACE
 
 // One arm's runs, as the charts read them.
@@ -37,8 +38,23 @@ struct ChartArm
     const std::vector<experiment::ResultLine> *runs = nullptr;
 };
 
-// The colour of arm `index` in every chart.
+// The colour of arm `index` in every chart: Okabe and Ito's palette, darkened where needed so
+// that every colour keeps 3:1 against white and the eight stay apart under deuteranopia,
+// protanopia and tritanopia. It repeats after eight arms.
 QColor armColour(int index);
+
+// What tells a line apart besides its colour: its dash pattern and whether its points are marked.
+struct LineCue
+{
+    Qt::PenStyle style = Qt::SolidLine;
+    bool markers = false;
+};
+
+// The cue of arm `index`: no two of the first eight share one; it repeats after eight arms.
+LineCue armCue(int index);
+
+// Draws `series` as arm `index`'s line, `width` pixels wide, in its colour and with its cue.
+void styleArmLine(QLineSeries *series, int index, qreal width);
 
 enum class GenerationScale { linear, logarithmic };
 

@@ -34,6 +34,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -63,6 +64,93 @@ double contrast(const QColor &a, const QColor &b)
     const double x = luminance(a) + 0.05;
     const double y = luminance(b) + 0.05;
     return std::max(x, y) / std::min(x, y);
+}
+
+// The colours a chart's lines are drawn on: those of its background (a theme paints a gradient,
+// whose brush's own colour is a meaningless black) and of its plot area where that is painted.
+QList<QColor> chartGrounds(const QChart *chart)
+{
+    QList<QColor> grounds;
+    const auto add = [&grounds](const QBrush &brush) {
+        if (const QGradient *gradient = brush.gradient()) {
+            for (const QGradientStop &stop : gradient->stops())
+                grounds << stop.second;
+        } else if (brush.style() != Qt::NoBrush) {
+            grounds << brush.color();
+        }
+    };
+    if (chart->isBackgroundVisible())
+        add(chart->backgroundBrush());
+    if (chart->isPlotAreaBackgroundVisible())
+        add(chart->plotAreaBackgroundBrush());
+    return grounds;
+}
+
+// How a colour looks with one kind of cone missing: Machado, Oliveira and Fernandes' (2009)
+// matrices at full severity, applied in linear RGB.
+struct Vision
+{
+    const char *name;
+    double matrix[3][3];
+};
+constexpr Vision visions[] = {
+    {"normal vision", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    {"protanopia",
+     {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+    {"deuteranopia",
+     {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+    {"tritanopia",
+     {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+};
+
+double linear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// CIELAB (D65) of `colour` as seen with `vision`.
+std::array<double, 3> seenLab(const QColor &colour, const Vision &vision)
+{
+    const double rgb[3] = {linear(colour.redF()), linear(colour.greenF()), linear(colour.blueF())};
+    double seen[3];
+    for (int i = 0; i < 3; ++i)
+        seen[i] = std::clamp(vision.matrix[i][0] * rgb[0] + vision.matrix[i][1] * rgb[1]
+                                 + vision.matrix[i][2] * rgb[2],
+                             0.0, 1.0);
+    const double x = (0.4124 * seen[0] + 0.3576 * seen[1] + 0.1805 * seen[2]) / 0.95047;
+    const double y = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+    const double z = (0.0193 * seen[0] + 0.1192 * seen[1] + 0.9505 * seen[2]) / 1.08883;
+    const auto f = [](double t) {
+        return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+    };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// The CIE76 colour difference of `a` and `b` as seen with `vision`.
+double difference(const QColor &a, const QColor &b, const Vision &vision)
+{
+    const auto p = seenLab(a, vision);
+    const auto q = seenLab(b, vision);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// Lines of one chart at least this far apart (CIE76) under every vision; about ten is where two
+// thin lines side by side still read as two colours.
+constexpr double least_difference = 10;
+
+// Pairs of `colours` (named by `names`) closer than least_difference under some vision.
+QStringList closeColours(const QList<QColor> &colours, const QStringList &names)
+{
+    QStringList faults;
+    for (qsizetype i = 0; i < colours.size(); ++i)
+        for (qsizetype j = i + 1; j < colours.size(); ++j)
+            for (const Vision &vision : visions)
+                if (const double d = difference(colours[i], colours[j], vision); d < least_difference)
+                    faults << QStringLiteral("%1 (%2) and %3 (%4): %5 apart with %6")
+                                  .arg(names[i], colours[i].name(), names[j], colours[j].name())
+                                  .arg(d, 0, 'f', 1)
+                                  .arg(QLatin1String(vision.name));
+    return faults;
 }
 
 // Part of another control (a spin box's edit, a table's scroll bar or header, a tab bar's
@@ -217,6 +305,7 @@ private slots:
     void slidersSpeakInTheEditsUnits();
     void tabLeavesEveryControl();
     void evolutionButtonsHaveMnemonics();
+    void simulatedVisionIsSound();
     void chartsAndTextsKeepTheirContrast();
 
 private:
@@ -316,38 +405,77 @@ void AccessibilityTest::evolutionButtonsHaveMnemonics()
     QVERIFY2(noFaults(faults), "see the lines above");
 }
 
-// Chart lines of at least 3:1 against the chart, told apart by more than their colour; texts of
-// the Evolution window of at least 4.5:1 against the window.
+// The simulation behind the palette's check: white and black stay themselves, and the pairs
+// each kind of colour blindness confuses come out near alike, while the pair it keeps apart does
+// not.
+void AccessibilityTest::simulatedVisionIsSound()
+{
+    const auto &[normal, protanopia, deuteranopia, tritanopia] = visions;
+    for (const Vision &vision : visions) {
+        const auto white = seenLab(Qt::white, vision);
+        QVERIFY2(std::abs(white[0] - 100) < 0.1 && std::hypot(white[1], white[2]) < 1, vision.name);
+        QCOMPARE(seenLab(Qt::black, vision)[0], 0.0);
+    }
+    // A brick red and an olive green of one lightness, which only their hue could tell apart.
+    const QColor red(0xb0, 0x40, 0x30), green(0x78, 0x60, 0x30);
+    QVERIFY(difference(red, green, normal) > 30);
+    QVERIFY(difference(red, green, protanopia) < 10);
+    QVERIFY(difference(red, green, deuteranopia) < 10);
+    QVERIFY(difference(red, green, tritanopia) > 20);
+}
+
+// Chart lines of at least 3:1 against the chart, told apart by more than their colour and, in
+// every chart, by their colour under protanopia, deuteranopia and tritanopia; texts of the
+// Evolution window of at least 4.5:1 against the window.
 void AccessibilityTest::chartsAndTextsKeepTheirContrast()
 {
     QStringList faults;
+    QList<QColor> arms;
+    QStringList armNames;
     for (int arm = 0; arm < 8; ++arm) {
         if (contrast(armColour(arm), Qt::white) < 3.0)
             faults << QStringLiteral("arm colour %1 (%2): %3:1 on white")
                           .arg(arm)
                           .arg(armColour(arm).name())
                           .arg(contrast(armColour(arm), Qt::white), 0, 'f', 2);
+        arms << armColour(arm);
+        armNames << QStringLiteral("arm colour %1").arg(arm);
+        for (int other = 0; other < arm; ++other)
+            if (armCue(other).style == armCue(arm).style
+                && armCue(other).markers == armCue(arm).markers)
+                faults << QStringLiteral("arms %1 and %2 share a cue").arg(other).arg(arm);
     }
+    faults << closeColours(arms, armNames);
     TEvolutionForm *window = evolution();
     everyPage(window, [&] {
         for (QChartView *view : window->findChildren<QChartView *>()) {
             if (!view->isVisibleTo(window))
                 continue;
-            const QColor ground = view->chart()->backgroundBrush().color();
+            const QList<QColor> grounds = chartGrounds(view->chart());
+            if (grounds.isEmpty())
+                faults << view->objectName() + ": no background to weigh its lines against";
             std::set<std::pair<int, bool>> cues; // pen style and markers of each line
+            QList<QColor> colours;
+            QStringList names;
             for (QAbstractSeries *series : view->chart()->series()) {
                 auto *line = qobject_cast<QLineSeries *>(series);
                 if (!line || qobject_cast<QScatterSeries *>(series) || !line->isVisible())
                     continue;
                 const QString who = view->objectName() + "/" + line->name();
-                const double ratio = contrast(line->pen().color(), ground);
-                if (ratio < 3.0)
-                    faults << QStringLiteral("%1: %2 is %3:1 on its chart")
-                                  .arg(who, line->pen().color().name())
-                                  .arg(ratio, 0, 'f', 2);
+                for (const QColor &ground : grounds) {
+                    const double ratio = contrast(line->pen().color(), ground);
+                    if (ratio < 3.0)
+                        faults << QStringLiteral("%1: %2 is %3:1 on its chart (%4)")
+                                      .arg(who, line->pen().color().name())
+                                      .arg(ratio, 0, 'f', 2)
+                                      .arg(ground.name());
+                }
                 if (!cues.emplace(int(line->pen().style()), line->pointsVisible()).second)
                     faults << who + ": told from another line by its colour alone";
+                colours << line->pen().color();
+                names << who;
             }
+            faults << closeColours(colours, names);
         }
         for (QLabel *label : window->findChildren<QLabel *>()) {
             if (!label->isVisibleTo(window) || label->text().isEmpty())
