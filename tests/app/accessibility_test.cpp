@@ -96,11 +96,17 @@ struct Vision
 constexpr Vision visions[] = {
     {"normal vision", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
     {"protanopia",
-     {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+     {{0.152286, 1.052583, -0.204868},
+      {0.114503, 0.786281, 0.099216},
+      {-0.003882, -0.048116, 1.051998}}},
     {"deuteranopia",
-     {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+     {{0.367322, 0.860646, -0.227968},
+      {0.280085, 0.672501, 0.047413},
+      {-0.011820, 0.042940, 0.968881}}},
     {"tritanopia",
-     {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+     {{1.255528, -0.076749, -0.178779},
+      {-0.078411, 0.930809, 0.147602},
+      {0.004733, 0.691367, 0.303900}}},
 };
 
 double linear(double c)
@@ -145,7 +151,8 @@ QStringList closeColours(const QList<QColor> &colours, const QStringList &names)
     for (qsizetype i = 0; i < colours.size(); ++i)
         for (qsizetype j = i + 1; j < colours.size(); ++j)
             for (const Vision &vision : visions)
-                if (const double d = difference(colours[i], colours[j], vision); d < least_difference)
+                if (const double d = difference(colours[i], colours[j], vision);
+                    d < least_difference)
                     faults << QStringLiteral("%1 (%2) and %3 (%4): %5 apart with %6")
                                   .arg(names[i], colours[i].name(), names[j], colours[j].name())
                                   .arg(d, 0, 'f', 1)
