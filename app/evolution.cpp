@@ -16,16 +16,22 @@
 #include "numbertext.h"
 #include "windowplace.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -65,6 +71,43 @@ QString numberText(double value, int digits)
 {
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     return QString::fromStdString(numtext::general_text(value, digits, separator));
+}
+
+// The Evolution window's pictures as a screen reader reads them: their description is asked of the
+// window when it is read, never sent at every frame.
+class ChartAccessible : public QAccessibleWidget
+{
+public:
+    ChartAccessible(QWidget *widget, QString (TEvolutionForm::*describe)() const)
+        : QAccessibleWidget(widget, QAccessible::Chart)
+        , m_describe(describe)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            if (const auto *form = qobject_cast<const TEvolutionForm *>(widget()->window()))
+                return (form->*m_describe)();
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    QString (TEvolutionForm::*m_describe)() const;
+};
+
+QAccessibleInterface *chartAccessible(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType()
+        || !qobject_cast<TEvolutionForm *>(static_cast<QWidget *>(object)->window()))
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("QChartView") && object->objectName() == QLatin1String("Chart"))
+        return new ChartAccessible(widget, &TEvolutionForm::convergenceDescription);
+    if (className == QLatin1String(PopulationView::staticMetaObject.className()))
+        return new ChartAccessible(widget, &TEvolutionForm::populationDescription);
+    if (className == QLatin1String(LandscapeView::staticMetaObject.className()))
+        return new ChartAccessible(widget, &TEvolutionForm::landscapeDescription);
+    return nullptr;
 }
 
 // Dark violet for the lowest value through blue and green to yellow for the highest.
@@ -327,6 +370,71 @@ void LandscapeView::paintEvent(QPaintEvent *)
     }
 }
 
+// --- the Convergence chart's table ---
+
+ConvergenceModel::ConvergenceModel(const RunRecord *record, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_record(record)
+{ }
+
+void ConvergenceModel::sync()
+{
+    const int rows = static_cast<int>(m_record->rows.size());
+    if (m_record->number != m_number || rows < m_rows) {
+        beginResetModel();
+        m_number = m_record->number;
+        m_rows = rows;
+        endResetModel();
+    } else if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+}
+
+int ConvergenceModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int ConvergenceModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 6;
+}
+
+QVariant ConvergenceModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || role != Qt::DisplayRole)
+        return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    const GenerationRow &generation = m_record->rows[row];
+    switch (index.column()) {
+    case 0:
+        return QString::number(generation.generation);
+    case 1:
+        return numberText(generation.best_so_far, 6);
+    case 2:
+        return numberText(generation.generation_best, 6);
+    case 3:
+        return numberText(generation.average, 6);
+    case 4:
+        return numberText(generation.worst, 6);
+    default:
+        return row < m_record->diversity.size() && std::isfinite(m_record->diversity[row])
+            ? numberText(m_record->diversity[row], 6)
+            : QString();
+    }
+}
+
+QVariant ConvergenceModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char *const titles[] = {"Generation", "Best so far", "Generation's best",
+                                         "Average",    "Worst",       "Diversity"};
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 6)
+        return QString::fromLatin1(titles[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 // --- the window ---
 
 TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
@@ -334,6 +442,11 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     , m_door(door)
 {
     setObjectName(QStringLiteral("Evolution"));
+    static const bool spoken = [] {
+        QAccessible::installFactory(chartAccessible);
+        return true;
+    }();
+    Q_UNUSED(spoken);
     setWindowTitle(QStringLiteral("Evolution"));
     if (owner)
         setWindowIcon(owner->windowIcon());
@@ -433,9 +546,28 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     CBLogScale = new QCheckBox(QStringLiteral("&Logarithmic value axis (distance to the optimum)"),
                                TSConvergence);
     CBLogScale->setObjectName(QStringLiteral("CBLogScale"));
+    TConvergenceData = new QTableView(TSConvergence);
+    TConvergenceData->setObjectName(QStringLiteral("TConvergenceData"));
+    TConvergenceData->setAccessibleName(QStringLiteral("Convergence data"));
+    TConvergenceData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TConvergenceData->setTabKeyNavigation(false);
+    TConvergenceData->verticalHeader()->setVisible(false);
+    m_convergenceModel = new ConvergenceModel(&m_current, TConvergenceData);
+    TConvergenceData->setModel(m_convergenceModel);
+    BShowTable = new QPushButton(QStringLiteral("Show as &table"), TSConvergence);
+    BShowTable->setObjectName(QStringLiteral("BShowTable"));
+    BShowTable->setCheckable(true);
+    BShowTable->setToolTip(QStringLiteral("The chart's figures as a table, and back"));
     auto *convergence = new QVBoxLayout(TSConvergence);
-    convergence->addWidget(Chart, 1);
-    convergence->addWidget(CBLogScale);
+    m_convergenceStack = new QStackedLayout;
+    m_convergenceStack->addWidget(Chart);
+    m_convergenceStack->addWidget(TConvergenceData);
+    convergence->addLayout(m_convergenceStack, 1);
+    auto *convergenceRow = new QHBoxLayout;
+    convergenceRow->addWidget(CBLogScale);
+    convergenceRow->addStretch();
+    convergenceRow->addWidget(BShowTable);
+    convergence->addLayout(convergenceRow);
     PageControl->addTab(TSConvergence, QStringLiteral("Convergence"));
 
     // Population.
@@ -493,6 +625,7 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     });
     connect(CBRepeatSeed, &QCheckBox::clicked, this, &TEvolutionForm::CBRepeatSeedClick);
     connect(CBLogScale, &QCheckBox::clicked, this, &TEvolutionForm::CBLogScaleClick);
+    connect(BShowTable, &QPushButton::toggled, this, &TEvolutionForm::BShowTableClick);
     connect(BSaveChart, &QPushButton::clicked, this, &TEvolutionForm::BSaveChartClick);
     connect(BSaveData, &QPushButton::clicked, this, &TEvolutionForm::BSaveDataClick);
     connect(BStep, &QPushButton::clicked, this, &TEvolutionForm::BStepClick);
@@ -697,8 +830,12 @@ void TEvolutionForm::draw()
 {
     updateSeed();
     updateStep();
-    if (PageControl->currentWidget() == TSConvergence)
-        updateChart();
+    if (PageControl->currentWidget() == TSConvergence) {
+        if (BShowTable->isChecked())
+            m_convergenceModel->sync();
+        else
+            updateChart();
+    }
     else if (PageControl->currentWidget() == TSPopulation)
         updatePopulationTab();
     else if (PageControl->currentWidget() == TSLandscape)
@@ -988,7 +1125,72 @@ void TEvolutionForm::updateLandscapeTab()
     }
 }
 
+// --- the charts in words ---
+
+QString TEvolutionForm::convergenceDescription() const
+{
+    if (m_current.rows.empty())
+        return m_current.number < 0 ? QStringLiteral("No run yet.")
+                                    : QStringLiteral("No generation yet.");
+    const GenerationRow &last = m_current.rows.back();
+    QString text = QStringLiteral("Best so far %1 at generation %2; generation's best %3; "
+                                  "average %4; worst %5")
+                       .arg(numberText(last.best_so_far, 6))
+                       .arg(last.generation)
+                       .arg(numberText(last.generation_best, 6), numberText(last.average, 6),
+                            numberText(last.worst, 6));
+    const double spread = m_current.diversity.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                                      : m_current.diversity.back();
+    if (std::isfinite(spread))
+        text += QStringLiteral("; diversity %1").arg(numberText(spread, 6));
+    text += QStringLiteral("; optimum %1.").arg(numberText(m_current.optimum, 6));
+    return text;
+}
+
+QString TEvolutionForm::populationDescription() const
+{
+    const PopulationSnapshot &population = m_population;
+    if (population.generation < 0 || population.fitness.empty())
+        return QStringLiteral("No population yet.");
+    const auto [least, most] =
+        std::minmax_element(population.fitness.begin(), population.fitness.end());
+    QString text = QStringLiteral("Generation %1: %2 chromosomes of %3 genes, best at the top, "
+                                  "values from %4 to %5")
+                       .arg(population.generation)
+                       .arg(population.size())
+                       .arg(population.genes)
+                       .arg(numberText(*least, 6), numberText(*most, 6));
+    if (std::isfinite(population.diversity))
+        text += QStringLiteral("; diversity %1").arg(numberText(population.diversity, 6));
+    return text + QLatin1Char('.');
+}
+
+QString TEvolutionForm::landscapeDescription() const
+{
+    if (m_landscape.isNull())
+        return LLandscape->text();
+    QString text = QStringLiteral("The objective over gene 0 and gene 1 from %1 to %2, lowest "
+                                  "near (%3, %4)")
+                       .arg(numberText(m_landscapeLow, 6), numberText(m_landscapeHigh, 6),
+                            numberText(m_landscapeLeast.x(), 6),
+                            numberText(m_landscapeLeast.y(), 6));
+    if (m_population.generation >= 0)
+        text += QStringLiteral("; the %1 chromosomes of generation %2 on it")
+                    .arg(m_population.size())
+                    .arg(m_population.generation);
+    return text + QLatin1Char('.');
+}
+
 // --- handlers ---
+
+void TEvolutionForm::BShowTableClick(bool table)
+{
+    if (table)
+        m_convergenceModel->sync();
+    m_convergenceStack->setCurrentIndex(table ? 1 : 0);
+    if (!table)
+        refresh();
+}
 
 void TEvolutionForm::CBRepeatSeedClick()
 {

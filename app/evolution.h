@@ -37,6 +37,7 @@
 #include "generationrow.h"
 #include "runwatcher.h"
 
+#include <QAbstractTableModel>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -57,6 +58,9 @@ class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
+class QPushButton;
+class QStackedLayout;
+class QTableView;
 class QScatterSeries;
 class QTabWidget;
 class QTimer;
@@ -93,6 +97,26 @@ struct RunRecord
     std::vector<GenerationRow> rows; // every generation the run showed, in order
     std::vector<double> diversity; // one per row; not a number where the population had no genes
     StopReason stop; // why the run ended; StopCause::Running until it has
+};
+
+// A run's generations as a read-only table: generation, best so far, generation's best, average,
+// worst and diversity, numbers as the window writes them. It reads the record it is given, and
+// learns of new rows only at sync(), so that a run that goes on unseen costs it nothing.
+class ConvergenceModel : public QAbstractTableModel
+{
+public:
+    explicit ConvergenceModel(const RunRecord *record, QObject *parent = nullptr);
+    // Adds the rows the record gained since the last call; starts over for another run.
+    void sync();
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const RunRecord *m_record;
+    int m_number = -1; // the run the rows are of
+    int m_rows = 0;
 };
 
 // The population tab's picture: row r is the chromosome with the r-th lowest objective value
@@ -205,6 +229,12 @@ public:
     QPointF landscapeLeast() const { return m_landscapeLeast; }
     // The value axis' floor in the logarithmic view.
     double logFloor() const { return m_floor; }
+    // What the charts show, in a sentence or two for a screen reader; worked out when asked.
+    QString convergenceDescription() const;
+    QString populationDescription() const;
+    QString landscapeDescription() const;
+    // Shows the Convergence chart's figures as a table, or the chart again.
+    void BShowTableClick(bool table);
 
     // Points per series above which the chart keeps only every second, fourth... generation. A
     // rebuild also draws the latest generation; between rebuilds it may lag by less than a stride.
@@ -236,6 +266,8 @@ public:
     QValueAxis *AGeneration;
     QAbstractAxis *AValue; // a QValueAxis, or a QLogValueAxis in the logarithmic view
     QValueAxis *ADiversity;
+    QPushButton *BShowTable; // checked: TConvergenceData in the chart's place
+    QTableView *TConvergenceData;
 
     QWidget *TSPopulation;
     QLabel *LDiversity;
@@ -278,6 +310,8 @@ private:
     QString suggestedPath(const QString &extension) const;
 
     MainWindowDoor *m_door; // the main window
+    QStackedLayout *m_convergenceStack;
+    ConvergenceModel *m_convergenceModel;
     QTimer *m_frameTimer;
     qint64 m_frameCost = 0; // nanoseconds spent drawing since the last frame
 

@@ -4,6 +4,7 @@
 
 #include "curveband.h"
 #include "quantiles.h"
+#include "numbertext.h"
 #include "runlength.h"
 
 #include <QAreaSeries>
@@ -16,6 +17,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QLogValueAxis>
 #include <QScatterSeries>
 #include <QToolTip>
@@ -27,6 +29,13 @@
 #include <limits>
 
 namespace {
+
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+QString sentences(const QStringList &parts)
+{
+    return parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
 
 void clearChart(QChart *chart)
 {
@@ -162,8 +171,59 @@ void styleArmLine(QLineSeries *series, int index, qreal width)
         series->setMarkerSize(3 * width);
 }
 
-void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
+QString chartNumber(double value, int digits)
 {
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    return QString::fromStdString(numtext::general_text(value, digits, separator));
+}
+
+void ChartFiguresModel::setFigures(ChartFigures figures)
+{
+    beginResetModel();
+    m_figures = std::move(figures);
+    endResetModel();
+}
+
+int ChartFiguresModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_figures.rows.size());
+}
+
+int ChartFiguresModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_figures.columns.size()) + 1;
+}
+
+QVariant ChartFiguresModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    if (index.column() == 0)
+        return m_figures.rows[index.row()];
+    const auto &row = m_figures.cells[static_cast<std::size_t>(index.row())];
+    const auto column = static_cast<std::size_t>(index.column() - 1);
+    if (column >= row.size() || std::isnan(row[column]))
+        return QString();
+    return chartNumber(row[column]);
+}
+
+QVariant ChartFiguresModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return m_figures.corner;
+    return section - 1 < m_figures.columns.size() ? m_figures.columns[section - 1] : QVariant();
+}
+
+ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
+{
+    ChartFigures figures;
+    figures.corner = QStringLiteral("Arm");
+    figures.columns = {QStringLiteral("Lower whisker"), QStringLiteral("Lower quartile"),
+                       QStringLiteral("Median"), QStringLiteral("Upper quartile"),
+                       QStringLiteral("Upper whisker")};
+    QStringList said;
     clearChart(chart);
     chart->setTitle(QStringLiteral("Final best of every run (lower is better)"));
     auto *boxes = new QBoxPlotSeries;
@@ -193,11 +253,21 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
                          box->upper_whisker});
             for (double value : shownOutliers(box->outliers))
                 outliers->append(static_cast<double>(a), value);
-            least = std::min(least, *std::min_element(finals.begin(), finals.end()));
-            most = std::max(most, *std::max_element(finals.begin(), finals.end()));
+            const double armLeast = *std::min_element(finals.begin(), finals.end());
+            const double armMost = *std::max_element(finals.begin(), finals.end());
+            least = std::min(least, armLeast);
+            most = std::max(most, armMost);
+            figures.cells.push_back({box->lower_whisker, box->lower_quartile, box->median,
+                                     box->upper_quartile, box->upper_whisker});
+            said << QStringLiteral("%1: median %2, from %3 to %4")
+                        .arg(arms[a].name, chartNumber(box->median), chartNumber(armLeast),
+                             chartNumber(armMost));
         } else {
             empty.push_back(set);
+            figures.cells.emplace_back(5, none);
+            said << arms[a].name + QStringLiteral(": no runs yet");
         }
+        figures.rows << arms[a].name;
         boxes->append(set);
     }
     chart->addSeries(boxes);
@@ -261,10 +331,16 @@ void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
         series->attachAxis(values);
     }
     chart->legend()->setVisible(false);
+    figures.description = said.isEmpty() ? QStringLiteral("No runs yet.") : sentences(said);
+    return figures;
 }
 
-void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
+ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms,
+                            GenerationScale scale)
 {
+    ChartFigures figures;
+    figures.corner = QStringLiteral("Generation");
+    std::vector<int> stepped; // the generations where a line steps up
     clearChart(chart);
     chart->setTitle(QStringLiteral("Share of runs that reached the optimum, by generation"));
     int last = 1; // the last generation the longest run reached
@@ -296,6 +372,7 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Generation
             if (rld.success_generations.size() <= static_cast<std::size_t>(chart_points)) {
                 // A step at each success: flat up to it, then up.
                 for (std::size_t i = 0; i < rld.success_generations.size(); ++i) {
+                    stepped.push_back(rld.success_generations[i]);
                     const double generation = generationX(rld.success_generations[i], scale);
                     points.append({generation, share});
                     share = static_cast<double>(i + 1) / runs;
@@ -314,6 +391,7 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Generation
                         - rld.success_generations.begin());
                     if (reached / runs == share)
                         continue;
+                    stepped.push_back(static_cast<int>(g));
                     const double generation = generationX(static_cast<double>(g), scale);
                     points.append({generation, share});
                     share = reached / runs;
@@ -331,9 +409,45 @@ void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Generation
     chart->legend()->setAlignment(Qt::AlignBottom);
     // Each name beside a piece of its line, dashes and marks as drawn.
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    // The table: the share of every arm at generation 0, at every step of a line, and at the
+    // end of the axis.
+    stepped.push_back(0);
+    stepped.push_back(last);
+    std::sort(stepped.begin(), stepped.end());
+    stepped.erase(std::unique(stepped.begin(), stepped.end()), stepped.end());
+    QStringList said;
+    for (std::size_t a = 0; a < arms.size(); ++a) {
+        figures.columns << arms[a].name;
+        const stats::RunLengthDistribution &rld = distributions[a];
+        if (rld.run_count == 0) {
+            said << arms[a].name + QStringLiteral(": no runs yet");
+        } else if (rld.success_generations.empty()) {
+            said << QStringLiteral("%1: none of %2 runs reached the optimum")
+                        .arg(arms[a].name)
+                        .arg(rld.run_count);
+        } else {
+            said << QStringLiteral("%1: %2 of %3 runs (%4%) reached the optimum, the last by "
+                                   "generation %5")
+                        .arg(arms[a].name)
+                        .arg(rld.success_generations.size())
+                        .arg(rld.run_count)
+                        .arg(chartNumber(stats::reached_fraction(rld, last) * 100, 3))
+                        .arg(rld.success_generations.back());
+        }
+    }
+    for (const int g : stepped) {
+        figures.rows << QString::number(g);
+        std::vector<double> row;
+        for (const stats::RunLengthDistribution &rld : distributions)
+            row.push_back(rld.run_count > 0 ? stats::reached_fraction(rld, g) : none);
+        figures.cells.push_back(std::move(row));
+    }
+    figures.description = said.isEmpty() ? QStringLiteral("No runs yet.") : sentences(said);
+    return figures;
 }
 
-void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
+ChartFigures drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms,
+                           GenerationScale scale)
 {
     clearChart(chart);
     chart->setTitle(QStringLiteral("Median best so far, with the middle half of the runs"));
@@ -415,4 +529,45 @@ void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationS
         if (series->type() == QAbstractSeries::SeriesTypeArea)
             for (QLegendMarker *marker : chart->legend()->markers(series))
                 marker->setVisible(false);
+    // The table: a row per generation drawn for some arm, the median and the quartiles of each
+    // arm drawn there.
+    ChartFigures figures;
+    figures.corner = QStringLiteral("Generation");
+    std::vector<std::size_t> generations;
+    QStringList said;
+    for (std::size_t a = 0; a < arms.size(); ++a) {
+        figures.columns << arms[a].name + QStringLiteral(" median")
+                        << arms[a].name + QStringLiteral(" lower quartile")
+                        << arms[a].name + QStringLiteral(" upper quartile");
+        const stats::CurveBand &band = bands[a];
+        if (band.median.empty()) {
+            said << arms[a].name + QStringLiteral(": no runs yet");
+            continue;
+        }
+        generations.insert(generations.end(), drawn[a].begin(),
+                           drawn[a].begin() + static_cast<std::ptrdiff_t>(band.median.size()));
+        said << QStringLiteral("%1: median %2 at generation %3")
+                    .arg(arms[a].name, chartNumber(band.median.back()))
+                    .arg(drawn[a][band.median.size() - 1]);
+    }
+    std::sort(generations.begin(), generations.end());
+    generations.erase(std::unique(generations.begin(), generations.end()), generations.end());
+    for (const std::size_t g : generations) {
+        figures.rows << QString::number(g);
+        std::vector<double> row;
+        for (std::size_t a = 0; a < arms.size(); ++a) {
+            const stats::CurveBand &band = bands[a];
+            const auto end = drawn[a].begin() + static_cast<std::ptrdiff_t>(band.median.size());
+            const auto at = std::lower_bound(drawn[a].begin(), end, g);
+            if (at == end || *at != g) {
+                row.insert(row.end(), {none, none, none});
+                continue;
+            }
+            const auto i = static_cast<std::size_t>(at - drawn[a].begin());
+            row.insert(row.end(), {band.median[i], band.lower_quartile[i], band.upper_quartile[i]});
+        }
+        figures.cells.push_back(std::move(row));
+    }
+    figures.description = said.isEmpty() ? QStringLiteral("No runs yet.") : sentences(said);
+    return figures;
 }

@@ -20,8 +20,10 @@
 
 #include "experimentrunner.h"
 
+#include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -58,11 +60,43 @@ void styleArmLine(QLineSeries *series, int index, qreal width);
 
 enum class GenerationScale { linear, logarithmic };
 
-void drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms);
-void drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms,
-                    GenerationScale scale = GenerationScale::linear);
-void drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms,
-                   GenerationScale scale = GenerationScale::linear);
+// What a chart draws, in figures and in words: its table (a row per arm or per generation drawn)
+// and a sentence per arm for a screen reader. The drawing functions return it, from the very
+// figures they drew.
+struct ChartFigures
+{
+    QString corner; // the first column's title: what the rows are
+    QStringList columns; // the other columns' titles
+    QStringList rows; // each row's first cell
+    std::vector<std::vector<double>> cells; // a row per row, a figure per column; NaN: none
+    QString description;
+};
+
+ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms);
+ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms,
+                            GenerationScale scale = GenerationScale::linear);
+ChartFigures drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms,
+                           GenerationScale scale = GenerationScale::linear);
+
+// A chart's figures as a read-only table, numbers as the window writes them (6 significant
+// digits), a blank cell where there is no figure.
+class ChartFiguresModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setFigures(ChartFigures figures);
+    const ChartFigures &figures() const { return m_figures; }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    ChartFigures m_figures;
+};
+
+// `value` to `digits` significant digits with the system's decimal separator.
+QString chartNumber(double value, int digits = 6);
 
 // `name` as a category label of `width` pixels in `font`: HTML, broken into lines at spaces so
 // that each line fits where it can (a word longer than the width stays whole).

@@ -33,6 +33,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -187,21 +188,46 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     PCharts = new QTabWidget(this);
     PCharts->setObjectName(QStringLiteral("PCharts"));
     PCharts->setAccessibleName(QStringLiteral("Charts of the experiment"));
-    auto makeChart = [this](const char *name, const QString &tab) {
+    // Each page holds a chart and, in its place on request, its figures as a table.
+    auto makeChart = [this](const char *name, const char *tableName, const QString &tab,
+                            QTableView *&table) {
+        const auto page = static_cast<std::size_t>(PCharts->count());
+        auto *holder = new QWidget(PCharts);
+        auto *stack = new QStackedLayout(holder);
+        stack->setContentsMargins(0, 0, 0, 0);
         auto *chart = new QChart;
         chart->setAnimationOptions(QChart::NoAnimation);
         chart->setMargins(QMargins(4, 4, 4, 4));
-        auto *view = new QChartView(chart, PCharts);
+        auto *view = new QChartView(chart, holder);
         view->setObjectName(QLatin1String(name));
         view->setAccessibleName(tab + QStringLiteral(" chart"));
+        view->setAccessibleDescription(QStringLiteral("No runs yet."));
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(260, 200);
-        PCharts->addTab(view, tab);
+        table = new QTableView(holder);
+        table->setObjectName(QLatin1String(tableName));
+        table->setAccessibleName(tab + QStringLiteral(" data"));
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setTabKeyNavigation(false);
+        table->verticalHeader()->setVisible(false);
+        m_chartFigures[page] = new ChartFiguresModel(table);
+        table->setModel(m_chartFigures[page]);
+        stack->addWidget(view);
+        stack->addWidget(table);
+        m_chartViews[page] = view;
+        m_chartStacks[page] = stack;
+        PCharts->addTab(holder, tab);
         return view;
     };
-    CFinalBest = makeChart("CFinalBest", QStringLiteral("Final best"));
-    CRunLengths = makeChart("CRunLengths", QStringLiteral("Run lengths"));
-    CBestSoFar = makeChart("CBestSoFar", QStringLiteral("Best so far"));
+    CFinalBest = makeChart("CFinalBest", "TFinalBestData", QStringLiteral("Final best"),
+                           TFinalBestData);
+    CRunLengths = makeChart("CRunLengths", "TRunLengthsData", QStringLiteral("Run lengths"),
+                            TRunLengthsData);
+    CBestSoFar = makeChart("CBestSoFar", "TBestSoFarData", QStringLiteral("Best so far"),
+                           TBestSoFarData);
+    BShowTable = makeButton(QStringLiteral("Show as &table"), "BShowTable", this);
+    BShowTable->setCheckable(true);
+    BShowTable->setToolTip(QStringLiteral("The chart's figures as a table, and back"));
 
     BSaveChart = makeButton(QStringLiteral("Save c&hart as PNG…"), "BSaveChart", this);
     CBLogGenerations = new QCheckBox(QStringLiteral("Logarithmic &generations"), this);
@@ -212,6 +238,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *chartCornerLayout = new QHBoxLayout(chartCorner);
     chartCornerLayout->setContentsMargins(0, 0, 0, 0);
     chartCornerLayout->addWidget(CBLogGenerations);
+    chartCornerLayout->addWidget(BShowTable);
     chartCornerLayout->addWidget(BSaveChart);
     PCharts->setCornerWidget(chartCorner, Qt::TopRightCorner);
 
@@ -268,6 +295,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(m_runner, &ExperimentRunner::finished, this, &ExperimentTab::runsEnded);
     connect(BRun, &QPushButton::clicked, this, &ExperimentTab::BRunClick);
     connect(PCharts, &QTabWidget::currentChanged, this, &ExperimentTab::drawShownChart);
+    connect(BShowTable, &QPushButton::toggled, this, &ExperimentTab::showTables);
     connect(CBLogGenerations, &QCheckBox::toggled, this, [this] {
         m_chartsDrawn[1] = m_chartsDrawn[2] = false; // run lengths, best so far
         drawShownChart();
@@ -871,6 +899,17 @@ void ExperimentTab::updateResults()
     drawShownChart();
 }
 
+void ExperimentTab::showTables(bool tables)
+{
+    const bool hadFocus = PCharts->currentWidget() && PCharts->currentWidget()->hasFocus();
+    for (std::size_t page = 0; page < m_chartStacks.size(); ++page)
+        m_chartStacks[page]->setCurrentIndex(tables ? 1 : 0);
+    if (hadFocus && tables)
+        m_chartStacks[static_cast<std::size_t>(std::max(0, PCharts->currentIndex()))]
+            ->currentWidget()
+            ->setFocus();
+}
+
 void ExperimentTab::drawShownChart()
 {
     // Only the chart in view is drawn; another is drawn when its page is shown.
@@ -889,13 +928,16 @@ void ExperimentTab::drawShownChart()
         chartArms.push_back({QString::fromStdString(m_resultArms[a]), &m_results[a]});
     const GenerationScale generationScale =
         CBLogGenerations->isChecked() ? GenerationScale::logarithmic : GenerationScale::linear;
-    QWidget *shown = PCharts->currentWidget();
+    QChartView *shown = m_chartViews[static_cast<std::size_t>(page)];
+    ChartFigures figures;
     if (shown == CFinalBest)
-        drawFinalBest(CFinalBest->chart(), chartArms);
+        figures = drawFinalBest(CFinalBest->chart(), chartArms);
     else if (shown == CRunLengths)
-        drawRunLengths(CRunLengths->chart(), chartArms, generationScale);
+        figures = drawRunLengths(CRunLengths->chart(), chartArms, generationScale);
     else if (shown == CBestSoFar)
-        drawBestSoFar(CBestSoFar->chart(), chartArms, generationScale);
+        figures = drawBestSoFar(CBestSoFar->chart(), chartArms, generationScale);
+    shown->setAccessibleDescription(figures.description);
+    m_chartFigures[static_cast<std::size_t>(page)]->setFigures(std::move(figures));
     m_chartCostMs = clock.elapsed();
     m_sinceChartDrawn.start();
 }
@@ -1056,9 +1098,10 @@ QString ExperimentTab::chartCaption() const
 
 void ExperimentTab::BSaveChartClick()
 {
-    auto *view = qobject_cast<QChartView *>(PCharts->currentWidget());
-    if (!view)
+    const int page = PCharts->currentIndex();
+    if (page < 0 || page >= static_cast<int>(m_chartViews.size()))
         return;
+    QChartView *view = m_chartViews[static_cast<std::size_t>(page)];
     drawShownChart(); // one the throttle held back is saved as the results stand
     const QString name = PCharts->tabText(PCharts->currentIndex())
                              .toLower()

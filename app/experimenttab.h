@@ -25,6 +25,7 @@
 #include "armsummary.h"
 #include "armsummarymodel.h"
 #include "experimentfile.h"
+#include "experimentcharts.h"
 #include "experimentrunner.h"
 #include "savefile.h"
 
@@ -41,6 +42,7 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QChartView;
+class QStackedLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -166,6 +168,11 @@ public:
     QAction *ASaveTable; // the results table as shown, one row per arm
     QPushButton *BSaveChart; // the chart shown
     QCheckBox *CBLogGenerations; // a logarithmic generation axis for run lengths and best so far
+    // Checked: every chart page shows its chart's figures as a table instead of the chart.
+    QPushButton *BShowTable;
+    QTableView *TFinalBestData;
+    QTableView *TRunLengthsData;
+    QTableView *TBestSoFarData;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -198,6 +205,7 @@ private:
     void runsEnded(bool cancelled);
     void updateProgress();
     void drawShownChart();
+    void showTables(bool tables);
     void addStatus(const QString &line);
     // Whether there are arms and a valid first seed to `verb` ("save", "run"); when not, one
     // message says what is missing.
@@ -216,6 +224,10 @@ private:
     QTimer *m_resultTimer; // brings the results up to date while runs arrive
     bool m_resultsStale = false;
     std::array<bool, 3> m_chartsDrawn {}; // per page of PCharts, up to date with the results
+    // Per page of PCharts: its chart and its table, one of them shown, and the table's figures.
+    std::array<QChartView *, 3> m_chartViews {};
+    std::array<QStackedLayout *, 3> m_chartStacks {};
+    std::array<ChartFiguresModel *, 3> m_chartFigures {};
     // While runs arrive a chart that took d ms to draw is drawn again after 10 d ms at the
     // earliest, so that drawing never takes more than a tenth of the main thread.
     bool m_chartsThrottled = false;

@@ -402,9 +402,9 @@ void ExperimentTabTest::resultsArriveAsRunsFinish()
     QVERIFY(tab.LVerdict->text().contains(QStringLiteral(" runs, Binary encoding in ")));
     // The chart in view is drawn; another one as soon as it is shown.
     QCOMPARE(seriesOf<QBoxPlotSeries>(tab.CFinalBest->chart())[0]->count(), 2);
-    tab.PCharts->setCurrentWidget(tab.CBestSoFar);
+    tab.PCharts->setCurrentWidget(tab.CBestSoFar->parentWidget());
     QCOMPARE(seriesOf<QAreaSeries>(tab.CBestSoFar->chart()).size(), 2);
-    tab.PCharts->setCurrentWidget(tab.CRunLengths);
+    tab.PCharts->setCurrentWidget(tab.CRunLengths->parentWidget());
     QCOMPARE(seriesOf<QLineSeries>(tab.CRunLengths->chart()).size(), 2);
 }
 
@@ -934,19 +934,19 @@ void ExperimentTabTest::logGenerationsSurviveRedraws()
         return qobject_cast<QLogValueAxis *>(view->chart()->axes(Qt::Horizontal).value(0))
             != nullptr;
     };
-    tab.PCharts->setCurrentWidget(tab.CBestSoFar);
+    tab.PCharts->setCurrentWidget(tab.CBestSoFar->parentWidget());
     QVERIFY(!generationAxisIsLog(tab.CBestSoFar));
     tab.CBLogGenerations->setChecked(true);
     QVERIFY(generationAxisIsLog(tab.CBestSoFar));
     tab.updateResults();
     QVERIFY(generationAxisIsLog(tab.CBestSoFar));
-    tab.PCharts->setCurrentWidget(tab.CRunLengths);
+    tab.PCharts->setCurrentWidget(tab.CRunLengths->parentWidget());
     QVERIFY(generationAxisIsLog(tab.CRunLengths));
-    tab.PCharts->setCurrentWidget(tab.CFinalBest);
+    tab.PCharts->setCurrentWidget(tab.CFinalBest->parentWidget());
     QVERIFY(
         qobject_cast<QBarCategoryAxis *>(tab.CFinalBest->chart()->axes(Qt::Horizontal).value(0)));
     tab.CBLogGenerations->setChecked(false);
-    tab.PCharts->setCurrentWidget(tab.CRunLengths);
+    tab.PCharts->setCurrentWidget(tab.CRunLengths->parentWidget());
     QVERIFY(!generationAxisIsLog(tab.CRunLengths));
 }
 
