@@ -74,39 +74,38 @@ QString numberText(double value, int digits)
 }
 
 // The Evolution window's pictures as a screen reader reads them: their description is asked of the
-// window when it is read, never sent at every frame.
+// window when it is read, never sent at every frame. The interface is made when the widget is,
+// often before it has its place in the window: which picture it is is found when it is read.
 class ChartAccessible : public QAccessibleWidget
 {
 public:
-    ChartAccessible(QWidget *widget, QString (TEvolutionForm::*describe)() const)
+    explicit ChartAccessible(QWidget *widget)
         : QAccessibleWidget(widget, QAccessible::Chart)
-        , m_describe(describe)
     { }
 
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Description)
-            if (const auto *form = qobject_cast<const TEvolutionForm *>(widget()->window()))
-                return (form->*m_describe)();
+            if (const auto *form = qobject_cast<const TEvolutionForm *>(widget()->window())) {
+                if (widget() == form->Chart)
+                    return form->convergenceDescription();
+                if (widget() == form->Population)
+                    return form->populationDescription();
+                if (widget() == form->Landscape)
+                    return form->landscapeDescription();
+            }
         return QAccessibleWidget::text(kind);
     }
-
-private:
-    QString (TEvolutionForm::*m_describe)() const;
 };
 
 QAccessibleInterface *chartAccessible(const QString &className, QObject *object)
 {
-    if (!object || !object->isWidgetType()
-        || !qobject_cast<TEvolutionForm *>(static_cast<QWidget *>(object)->window()))
+    if (!object || !object->isWidgetType())
         return nullptr;
-    auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("QChartView") && object->objectName() == QLatin1String("Chart"))
-        return new ChartAccessible(widget, &TEvolutionForm::convergenceDescription);
-    if (className == QLatin1String(PopulationView::staticMetaObject.className()))
-        return new ChartAccessible(widget, &TEvolutionForm::populationDescription);
-    if (className == QLatin1String(LandscapeView::staticMetaObject.className()))
-        return new ChartAccessible(widget, &TEvolutionForm::landscapeDescription);
+    if (className == QLatin1String("QChartView")
+        || className == QLatin1String(PopulationView::staticMetaObject.className())
+        || className == QLatin1String(LandscapeView::staticMetaObject.className()))
+        return new ChartAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 

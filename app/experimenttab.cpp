@@ -238,7 +238,6 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *chartCornerLayout = new QHBoxLayout(chartCorner);
     chartCornerLayout->setContentsMargins(0, 0, 0, 0);
     chartCornerLayout->addWidget(CBLogGenerations);
-    chartCornerLayout->addWidget(BShowTable);
     chartCornerLayout->addWidget(BSaveChart);
     PCharts->setCornerWidget(chartCorner, Qt::TopRightCorner);
 
@@ -266,7 +265,13 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *results = new QSplitter(Qt::Horizontal, this);
     results->setObjectName(QStringLiteral("SResults"));
     results->addWidget(numbers);
-    results->addWidget(PCharts);
+    // Under the charts, so that their tabs keep the width beside the corner's controls.
+    auto *charts = new QWidget(this);
+    auto *chartsLayout = new QVBoxLayout(charts);
+    chartsLayout->setContentsMargins(0, 0, 0, 0);
+    chartsLayout->addWidget(PCharts, 1);
+    chartsLayout->addWidget(BShowTable, 0, Qt::AlignRight);
+    results->addWidget(charts);
     results->setStretchFactor(0, 1);
     results->setStretchFactor(1, 1);
 

@@ -18,12 +18,16 @@
 #include "qtmainthreadhost.h"
 #include "thread.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
 #include <QLayout>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
@@ -170,6 +174,8 @@ private slots:
     void stepMakesOneGenerationOfTheSuspendedRun();
     void whyTheRunStopped_data();
     void whyTheRunStopped();
+    void chartsSayWhatTheyShow();
+    void convergenceShownAsATable();
 
 private:
     TEvolutionForm *evolution() const { return m_form->Evolution; }
@@ -888,7 +894,6 @@ void EvolutionTest::writeErrorShowsAMessageAndChangesNothing()
     QCOMPARE(stateMismatch(*m_form, Shown::Idle), QString());
 }
 
-QTEST_MAIN(EvolutionTest)
 void EvolutionTest::stepMakesOneGenerationOfTheSuspendedRun()
 {
     pick(m_form->CBFunction, 1); // the Sphere model
@@ -1017,3 +1022,77 @@ void EvolutionTest::whyTheRunStopped()
 }
 
 #include "evolution_test.moc"
+
+// A screen reader asks for the charts' descriptions when it reads them: they give the figures of
+// the last generation, the population and the landscape as they stand.
+void EvolutionTest::chartsSayWhatTheyShow()
+{
+    const auto spoken = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
+    QCOMPARE(spoken(evolution()->Chart), QStringLiteral("No run yet."));
+    QCOMPARE(spoken(evolution()->Population), QStringLiteral("No population yet."));
+    pick(m_form->CBFunction, 1);
+    define.codon_no = 2;
+    define.max_generation = 12;
+    evolution()->repeatSeed(7);
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    trainToTheEnd();
+    const GenerationRow &last = evolution()->currentRun().rows.back();
+    QVERIFY(last.generation > 0);
+    const QString convergence = spoken(evolution()->Chart);
+    for (const double figure : {last.best_so_far, last.generation_best, last.average, last.worst})
+        QVERIFY2(convergence.contains(QLocale::system().toString(figure, 'g', 6))
+                     || convergence.contains(QString::number(figure, 'g', 6)),
+                 qPrintable(convergence));
+    QVERIFY2(convergence.startsWith(QStringLiteral("Best so far ")), qPrintable(convergence));
+    QVERIFY(convergence.contains(QStringLiteral(" at generation %1;").arg(last.generation)));
+    QVERIFY(convergence.contains(QStringLiteral("; worst ")));
+    const QString population = spoken(evolution()->Population);
+    QVERIFY2(population.startsWith(QStringLiteral("Generation %1: 20 chromosomes of 2 genes").arg(evolution()->population().generation)),
+             qPrintable(population));
+    QVERIFY2(spoken(evolution()->Landscape).contains(QStringLiteral("lowest near")),
+             qPrintable(spoken(evolution()->Landscape)));
+}
+
+// Show as table puts the run's figures in the chart's place, a row per generation, and takes
+// them away again; Tab leaves the table.
+void EvolutionTest::convergenceShownAsATable()
+{
+    define.max_generation = 15;
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    trainToTheEnd();
+    QTableView *table = evolution()->TConvergenceData;
+    QVERIFY(!table->isVisible());
+    QCOMPARE(evolution()->BShowTable->text(), QStringLiteral("Show as &table"));
+    evolution()->BShowTable->click();
+    QVERIFY(table->isVisible());
+    QVERIFY(!evolution()->Chart->isVisible());
+    QCOMPARE(table->accessibleName(), QStringLiteral("Convergence data"));
+    const std::vector<GenerationRow> &rows = evolution()->currentRun().rows;
+    QCOMPARE(table->model()->rowCount(), int(rows.size()));
+    QCOMPARE(table->model()->columnCount(), 6);
+    const auto cell = [table](int row, int column) {
+        return table->model()->index(row, column).data().toString();
+    };
+    for (const std::size_t row : {std::size_t(0), rows.size() - 1}) {
+        QCOMPARE(cell(int(row), 0), QString::number(rows[row].generation));
+        QCOMPARE(cell(int(row), 1).toDouble(), QString::number(rows[row].best_so_far, 'g', 6).toDouble());
+        QCOMPARE(cell(int(row), 4).toDouble(), QString::number(rows[row].worst, 'g', 6).toDouble());
+    }
+    // A new run starts the table over.
+    define.max_generation = 5;
+    trainToTheEnd();
+    QCOMPARE(table->model()->rowCount(), 6);
+    table->setFocus(Qt::TabFocusReason);
+    QVERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(!table->hasFocus());
+    evolution()->BShowTable->click();
+    QVERIFY(evolution()->Chart->isVisible());
+    QVERIFY(!table->isVisible());
+}
+
+QTEST_MAIN(EvolutionTest)

@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "thread.h"
 
+#include <QApplication>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBoxPlotSeries>
@@ -195,6 +196,8 @@ private slots:
     void longNamesWrapUnderTheirBoxes();
     void manyRunsDrawFewPoints();
     void exportWritesRunsAndCharts();
+    void chartFiguresAreWhatTheChartsDraw();
+    void chartsShownAsTables();
     void mainWindowRunGoesOnBeside();
 };
 
@@ -1163,6 +1166,109 @@ void ExperimentTabTest::mainWindowRunGoesOnBeside()
         QTRY_VERIFY_WITH_TIMEOUT(form.BTrain->isEnabled(), 10000);
     }
     QVERIFY(platform::Thread::wait_for_all(3s));
+}
+
+// The figures and the words the drawing functions return are those they drew: the box, the
+// steps and the band, per arm; an arm without runs has blank cells and says so.
+void ExperimentTabTest::chartFiguresAreWhatTheChartsDraw()
+{
+    const std::vector<experiment::ResultLine> none;
+    QChart chart;
+    {
+        std::vector<experiment::ResultLine> arm;
+        for (const double value : {5.0, 1.0, 4.0, 2.0, 3.0})
+            arm.push_back(madeRun(value, 10));
+        const ChartFigures figures = drawFinalBest(&chart, {{"a", &arm}, {"b", &none}});
+        QCOMPARE(figures.rows, QStringList({"a", "b"}));
+        QCOMPARE(figures.cells[0], std::vector<double>({1, 2, 3, 4, 5}));
+        QVERIFY(std::isnan(figures.cells[1][2]));
+        QCOMPARE(figures.description,
+                 QStringLiteral("a: median 3, from 1 to 5; b: no runs yet."));
+        QCOMPARE(seriesOf<QBoxPlotSeries>(&chart)[0]->boxSets()[0]->at(QBoxSet::Median), 3.0);
+    }
+    {
+        const std::vector<experiment::ResultLine> arm = {madeRun(0, 8, 7), madeRun(0.5, 20),
+                                                         madeRun(0, 4, 3)};
+        const ChartFigures figures = drawRunLengths(&chart, {{"a", &arm}, {"b", &none}});
+        QCOMPARE(figures.rows, QStringList({"0", "3", "7", "19"}));
+        QCOMPARE(figures.cells[1][0], 1.0 / 3);
+        QCOMPARE(figures.cells[3][0], 2.0 / 3);
+        QVERIFY(std::isnan(figures.cells[3][1]));
+        QCOMPARE(figures.description,
+                 QStringLiteral("a: 2 of 3 runs (66.7%) reached the optimum, the last by "
+                                "generation 7; b: no runs yet."));
+    }
+    {
+        std::vector<experiment::ResultLine> arm(3);
+        arm[0].best_so_far = {{0, 9}, {1, 5}, {2, 1}};
+        arm[0].outcome.generations = 3;
+        arm[1].best_so_far = {{0, 8}, {1, 0}};
+        arm[1].outcome.generations = 2;
+        arm[2].best_so_far = {{0, 7}, {1, 6}, {2, 4}};
+        arm[2].outcome.generations = 3;
+        const ChartFigures figures = drawBestSoFar(&chart, {{"a", &arm}});
+        QCOMPARE(figures.rows, QStringList({"0", "1", "2"}));
+        QCOMPARE(figures.cells[2], std::vector<double>({1, 0.5, 2.5}));
+        QCOMPARE(figures.description, QStringLiteral("a: median 1 at generation 2."));
+    }
+}
+
+// Show as table puts each chart's figures in its place, named for a screen reader, and gives
+// the charts back; Tab leaves the table; the chart's description follows the results.
+void ExperimentTabTest::chartsShownAsTables()
+{
+    QTemporaryDir folder;
+    const std::vector<experiment::Arm> arms = {{"Binary encoding", quick(0, 100)},
+                                               {"Gray encoding", quick(1, 100)}};
+    experiment::ExperimentFile file;
+    file.runs = 3;
+    file.seed = 1;
+    const QString results = folder.filePath(QStringLiteral("results.jsonl"));
+    {
+        std::ofstream out(QFile::encodeName(results).toStdString());
+        for (std::size_t a = 0; a < arms.size(); ++a)
+            for (int run = 0; run < 3; ++run) {
+                experiment::ResultLine line = madeRun(run + int(a), 50 + run);
+                line.arm = arms[a].name;
+                line.arm_index = static_cast<int>(a);
+                line.run = run;
+                line.seed = static_cast<std::uint64_t>(1 + run);
+                line.identity = experiment::RunIdentity {
+                    experiment::settings_fingerprint(arms[a].settings), 1, 3};
+                experiment::write_result_line(out, line);
+            }
+    }
+    ExperimentTab tab;
+    tab.showExperiment(file, arms, QString());
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QVERIFY(tab.openResults({results}));
+    tab.PCharts->setCurrentWidget(tab.CFinalBest->parentWidget());
+    tab.updateResults();
+    QCOMPARE(tab.CFinalBest->accessibleDescription(),
+             QStringLiteral("Binary encoding: median 1, from 0 to 2; "
+                            "Gray encoding: median 2, from 1 to 3."));
+    QCOMPARE(tab.BShowTable->text(), QStringLiteral("Show as &table"));
+    tab.BShowTable->click();
+    QVERIFY(tab.TFinalBestData->isVisible() && !tab.CFinalBest->isVisible());
+    QCOMPARE(tab.TFinalBestData->accessibleName(), QStringLiteral("Final best data"));
+    QCOMPARE(rowsOf(tab.TFinalBestData), 2);
+    QCOMPARE(cell(tab.TFinalBestData, 1, 0), QStringLiteral("Gray encoding"));
+    QCOMPARE(cell(tab.TFinalBestData, 1, 3), QStringLiteral("2"));
+    // Every page shows its table while the button is down.
+    tab.PCharts->setCurrentWidget(tab.CRunLengths->parentWidget());
+    QVERIFY(tab.TRunLengthsData->isVisible());
+    QCOMPARE(cell(tab.TRunLengthsData, 0, 0), QStringLiteral("0"));
+    tab.PCharts->setCurrentWidget(tab.CBestSoFar->parentWidget());
+    QVERIFY(tab.TBestSoFarData->isVisible());
+    QCOMPARE(cell(tab.TBestSoFarData, 0, 1), QStringLiteral("1"));
+    QApplication::setActiveWindow(&tab);
+    tab.TBestSoFarData->setFocus(Qt::TabFocusReason);
+    QVERIFY(tab.TBestSoFarData->hasFocus());
+    QTest::keyClick(tab.TBestSoFarData, Qt::Key_Tab);
+    QVERIFY(!tab.TBestSoFarData->hasFocus());
+    tab.BShowTable->click();
+    QVERIFY(tab.CBestSoFar->isVisible() && !tab.TBestSoFarData->isVisible());
 }
 
 QTEST_MAIN(ExperimentTabTest)
