@@ -834,8 +834,7 @@ void TEvolutionForm::draw()
             m_convergenceModel->sync();
         else
             updateChart();
-    }
-    else if (PageControl->currentWidget() == TSPopulation)
+    } else if (PageControl->currentWidget() == TSPopulation)
         updatePopulationTab();
     else if (PageControl->currentWidget() == TSLandscape)
         updateLandscapeTab();
@@ -1168,11 +1167,11 @@ QString TEvolutionForm::landscapeDescription() const
 {
     if (m_landscape.isNull())
         return LLandscape->text();
-    QString text = QStringLiteral("The objective over gene 0 and gene 1 from %1 to %2, lowest "
-                                  "near (%3, %4)")
-                       .arg(numberText(m_landscapeLow, 6), numberText(m_landscapeHigh, 6),
-                            numberText(m_landscapeLeast.x(), 6),
-                            numberText(m_landscapeLeast.y(), 6));
+    QString text =
+        QStringLiteral("The objective over gene 0 and gene 1 from %1 to %2, lowest "
+                       "near (%3, %4)")
+            .arg(numberText(m_landscapeLow, 6), numberText(m_landscapeHigh, 6),
+                 numberText(m_landscapeLeast.x(), 6), numberText(m_landscapeLeast.y(), 6));
     if (m_population.generation >= 0)
         text += QStringLiteral("; the %1 chromosomes of generation %2 on it")
                     .arg(m_population.size())

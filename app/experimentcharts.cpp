@@ -3,8 +3,8 @@
 #include "experimentcharts.h"
 
 #include "curveband.h"
-#include "quantiles.h"
 #include "numbertext.h"
+#include "quantiles.h"
 #include "runlength.h"
 
 #include <QAreaSeries>
@@ -335,8 +335,7 @@ ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     return figures;
 }
 
-ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms,
-                            GenerationScale scale)
+ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
 {
     ChartFigures figures;
     figures.corner = QStringLiteral("Generation");
@@ -446,8 +445,7 @@ ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms,
     return figures;
 }
 
-ChartFigures drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms,
-                           GenerationScale scale)
+ChartFigures drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
 {
     clearChart(chart);
     chart->setTitle(QStringLiteral("Median best so far, with the middle half of the runs"));

@@ -219,12 +219,12 @@ ExperimentTab::ExperimentTab(QWidget *parent)
         PCharts->addTab(holder, tab);
         return view;
     };
-    CFinalBest = makeChart("CFinalBest", "TFinalBestData", QStringLiteral("Final best"),
-                           TFinalBestData);
-    CRunLengths = makeChart("CRunLengths", "TRunLengthsData", QStringLiteral("Run lengths"),
-                            TRunLengthsData);
-    CBestSoFar = makeChart("CBestSoFar", "TBestSoFarData", QStringLiteral("Best so far"),
-                           TBestSoFarData);
+    CFinalBest =
+        makeChart("CFinalBest", "TFinalBestData", QStringLiteral("Final best"), TFinalBestData);
+    CRunLengths =
+        makeChart("CRunLengths", "TRunLengthsData", QStringLiteral("Run lengths"), TRunLengthsData);
+    CBestSoFar =
+        makeChart("CBestSoFar", "TBestSoFarData", QStringLiteral("Best so far"), TBestSoFarData);
     BShowTable = makeButton(QStringLiteral("Show as &table"), "BShowTable", this);
     BShowTable->setCheckable(true);
     BShowTable->setToolTip(QStringLiteral("The chart's figures as a table, and back"));

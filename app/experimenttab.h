@@ -24,8 +24,8 @@
 #include "armnames.h"
 #include "armsummary.h"
 #include "armsummarymodel.h"
-#include "experimentfile.h"
 #include "experimentcharts.h"
+#include "experimentfile.h"
 #include "experimentrunner.h"
 #include "savefile.h"
 

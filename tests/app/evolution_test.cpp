@@ -23,9 +23,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QPushButton>
-#include <QLayout>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1050,7 +1050,8 @@ void EvolutionTest::chartsSayWhatTheyShow()
     QVERIFY(convergence.contains(QStringLiteral(" at generation %1;").arg(last.generation)));
     QVERIFY(convergence.contains(QStringLiteral("; worst ")));
     const QString population = spoken(evolution()->Population);
-    QVERIFY2(population.startsWith(QStringLiteral("Generation %1: 20 chromosomes of 2 genes").arg(evolution()->population().generation)),
+    QVERIFY2(population.startsWith(QStringLiteral("Generation %1: 20 chromosomes of 2 genes")
+                                       .arg(evolution()->population().generation)),
              qPrintable(population));
     QVERIFY2(spoken(evolution()->Landscape).contains(QStringLiteral("lowest near")),
              qPrintable(spoken(evolution()->Landscape)));
@@ -1079,7 +1080,8 @@ void EvolutionTest::convergenceShownAsATable()
     };
     for (const std::size_t row : {std::size_t(0), rows.size() - 1}) {
         QCOMPARE(cell(int(row), 0), QString::number(rows[row].generation));
-        QCOMPARE(cell(int(row), 1).toDouble(), QString::number(rows[row].best_so_far, 'g', 6).toDouble());
+        QCOMPARE(cell(int(row), 1).toDouble(),
+                 QString::number(rows[row].best_so_far, 'g', 6).toDouble());
         QCOMPARE(cell(int(row), 4).toDouble(), QString::number(rows[row].worst, 'g', 6).toDouble());
     }
     // A new run starts the table over.

@@ -1182,8 +1182,7 @@ void ExperimentTabTest::chartFiguresAreWhatTheChartsDraw()
         QCOMPARE(figures.rows, QStringList({"a", "b"}));
         QCOMPARE(figures.cells[0], std::vector<double>({1, 2, 3, 4, 5}));
         QVERIFY(std::isnan(figures.cells[1][2]));
-        QCOMPARE(figures.description,
-                 QStringLiteral("a: median 3, from 1 to 5; b: no runs yet."));
+        QCOMPARE(figures.description, QStringLiteral("a: median 3, from 1 to 5; b: no runs yet."));
         QCOMPARE(seriesOf<QBoxPlotSeries>(&chart)[0]->boxSets()[0]->at(QBoxSet::Median), 3.0);
     }
     {
