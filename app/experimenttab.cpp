@@ -255,6 +255,8 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     exports->setToolTipsVisible(true);
     BExport->setMenu(exports);
     running->addWidget(BExport);
+    // In the row above the charts rather than beside their tabs, which keep their width.
+    running->addWidget(BShowTable);
 
     auto *numbers = new QWidget(this);
     auto *numbersLayout = new QVBoxLayout(numbers);
@@ -265,13 +267,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     auto *results = new QSplitter(Qt::Horizontal, this);
     results->setObjectName(QStringLiteral("SResults"));
     results->addWidget(numbers);
-    // Under the charts, so that their tabs keep the width beside the corner's controls.
-    auto *charts = new QWidget(this);
-    auto *chartsLayout = new QVBoxLayout(charts);
-    chartsLayout->setContentsMargins(0, 0, 0, 0);
-    chartsLayout->addWidget(PCharts, 1);
-    chartsLayout->addWidget(BShowTable, 0, Qt::AlignRight);
-    results->addWidget(charts);
+    results->addWidget(PCharts);
     results->setStretchFactor(0, 1);
     results->setStretchFactor(1, 1);
 
