@@ -229,17 +229,13 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     BShowTable->setCheckable(true);
     BShowTable->setToolTip(QStringLiteral("The chart's figures as a table, and back"));
 
-    BSaveChart = makeButton(QStringLiteral("Save c&hart as PNG…"), "BSaveChart", this);
-    CBLogGenerations = new QCheckBox(QStringLiteral("Logarithmic &generations"), this);
+    // Beside the charts' tabs only what is short enough to leave them their width: a tab bar
+    // that scrolls would also keep Tab inside its arrows.
+    CBLogGenerations = new QCheckBox(QStringLiteral("Log &generations"), this);
     CBLogGenerations->setObjectName(QStringLiteral("CBLogGenerations"));
     CBLogGenerations->setToolTip(QStringLiteral("Run lengths and best so far on a logarithmic "
                                                 "generation axis, generation g at g + 1"));
-    auto *chartCorner = new QWidget(this);
-    auto *chartCornerLayout = new QHBoxLayout(chartCorner);
-    chartCornerLayout->setContentsMargins(0, 0, 0, 0);
-    chartCornerLayout->addWidget(CBLogGenerations);
-    chartCornerLayout->addWidget(BSaveChart);
-    PCharts->setCornerWidget(chartCorner, Qt::TopRightCorner);
+    PCharts->setCornerWidget(CBLogGenerations, Qt::TopRightCorner);
 
     // The results' exports, under one button: three buttons would not fit beside the progress.
     BExport = makeButton(QStringLiteral("E&xport"), "BExport", this);
@@ -252,6 +248,10 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     ASaveRuns->setObjectName(QStringLiteral("ASaveRuns"));
     ASaveTable = exports->addAction(QStringLiteral("Table as CSV…"));
     ASaveTable->setObjectName(QStringLiteral("ASaveTable"));
+    ASaveChart = exports->addAction(QStringLiteral("Chart as PNG…"));
+    ASaveChart->setObjectName(QStringLiteral("ASaveChart"));
+    ASaveChart->setToolTip(QStringLiteral("The chart in view, with a caption that says what it "
+                                          "shows"));
     exports->setToolTipsVisible(true);
     BExport->setMenu(exports);
     running->addWidget(BExport);
@@ -306,7 +306,7 @@ ExperimentTab::ExperimentTab(QWidget *parent)
     connect(ASaveResults, &QAction::triggered, this, &ExperimentTab::ASaveResultsClick);
     connect(ASaveRuns, &QAction::triggered, this, &ExperimentTab::ASaveRunsClick);
     connect(ASaveTable, &QAction::triggered, this, &ExperimentTab::ASaveTableClick);
-    connect(BSaveChart, &QPushButton::clicked, this, &ExperimentTab::BSaveChartClick);
+    connect(ASaveChart, &QAction::triggered, this, &ExperimentTab::ASaveChartClick);
 
     connect(BAddArm, &QPushButton::clicked, this, &ExperimentTab::BAddArmClick);
     connect(BRemoveArm, &QPushButton::clicked, this, &ExperimentTab::BRemoveArmClick);
@@ -1097,7 +1097,7 @@ QString ExperimentTab::chartCaption() const
         .arg(ESeed->text());
 }
 
-void ExperimentTab::BSaveChartClick()
+void ExperimentTab::ASaveChartClick()
 {
     const int page = PCharts->currentIndex();
     if (page < 0 || page >= static_cast<int>(m_chartViews.size()))

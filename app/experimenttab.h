@@ -78,7 +78,7 @@ public:
     void ASaveResultsClick();
     void ASaveRunsClick();
     void ASaveTableClick();
-    void BSaveChartClick();
+    void ASaveChartClick();
 
     // The arms as they would run: names as shown, made unique ("Gray encoding (2)").
     std::vector<experiment::Arm> arms() const;
@@ -166,7 +166,7 @@ public:
     QAction *ASaveResults; // every run as JSON Lines
     QAction *ASaveRuns; // a row per run
     QAction *ASaveTable; // the results table as shown, one row per arm
-    QPushButton *BSaveChart; // the chart shown
+    QAction *ASaveChart; // the chart in view, with a caption
     QCheckBox *CBLogGenerations; // a logarithmic generation axis for run lengths and best so far
     // Checked: every chart page shows its chart's figures as a table instead of the chart.
     QPushButton *BShowTable;

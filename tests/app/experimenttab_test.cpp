@@ -1088,7 +1088,7 @@ void ExperimentTabTest::exportWritesRunsAndCharts()
     for (int page = 0; page < tab.PCharts->count(); ++page) {
         tab.PCharts->setCurrentIndex(page);
         chosen = folder.filePath(QStringLiteral("chart%1.png").arg(page));
-        tab.BSaveChart->click();
+        tab.ASaveChart->trigger();
         QImage image(chosen);
         QVERIFY2(!image.isNull(), qPrintable(chosen));
         // The chart, and under it a caption that says what it shows.
