@@ -466,6 +466,9 @@ TMainForm::TMainForm(QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // The base class's destructor hides the window, which moves the focus: this object is no
+    // TMainForm any more by then.
+    QObject::disconnect(m_focusWatch);
     m_closing = true;
     Timer1->setEnabled(false);
     {

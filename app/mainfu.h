@@ -242,6 +242,7 @@ private:
     std::vector<double> m_bestValues;
     int m_cellWidth = 0;
     int m_spokenGene = -1; // the gene the keyboard is on, -1 for none
+    QMetaObject::Connection m_focusWatch; // the strip's focus leaving
 
     std::vector<RunWatcher *> m_watchers;
     // Set once the window has been placed on its screen, at its first show.

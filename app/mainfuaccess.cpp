@@ -121,12 +121,13 @@ void TMainForm::nameControls()
         setTabOrder(IBest, IMap);
     }
     connect(IBest, &controls::ImageBox::keyDown, this, &TMainForm::IBestKeyDown);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
-        if (old == IBest) {
-            m_spokenGene = -1;
-            hideGeneValue();
-        }
-    });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
+            if (old == IBest) {
+                m_spokenGene = -1;
+                hideGeneValue();
+            }
+        });
 }
 
 QString TMainForm::stripName() const
