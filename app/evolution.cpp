@@ -8,6 +8,7 @@
 #include "environ.h"
 #include "experimentcharts.h"
 #include "experimenttab.h"
+#include "focusring.h"
 #include "functions.h"
 #include "genespace.h"
 #include "lessontab.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -167,9 +169,110 @@ QLineSeries *addSeries(QChart *chart, const QString &name, const QColor &color, 
     return series;
 }
 
+// A table of a chart's figures, in the chart's place when asked for: read-only, and left by Tab
+// like any other control.
+QTableView *makeDataTable(const char *name, const QString &spoken, QWidget *parent)
+{
+    auto *table = new QTableView(parent);
+    table->setObjectName(QLatin1String(name));
+    table->setAccessibleName(spoken);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->verticalHeader()->setVisible(false);
+    return table;
+}
+
+QPushButton *makeTableButton(const char *name, QWidget *parent)
+{
+    QPushButton *button = makeButton(QStringLiteral("Show as &table"), name, parent);
+    button->setCheckable(true);
+    button->setToolTip(QStringLiteral("The chart's figures as a table, and back"));
+    return button;
+}
+
 } // namespace
 
 // --- the population tab ---
+
+void PopulationSnapshot::rank(std::vector<int> &order) const
+{
+    order.resize(fitness.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return fitness[a] < fitness[b]; });
+}
+
+PopulationModel::PopulationModel(const PopulationSnapshot *population, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_population(population)
+{ }
+
+void PopulationModel::sync()
+{
+    if (m_population->generation == m_generation && int(m_order.size()) == m_population->size())
+        return;
+    const bool sameShape =
+        int(m_order.size()) == m_population->size() && m_genes == m_population->genes;
+    if (!sameShape)
+        beginResetModel();
+    m_generation = m_population->generation;
+    m_genes = m_population->genes;
+    m_population->rank(m_order);
+    if (!sameShape)
+        endResetModel();
+    else if (!m_order.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int PopulationModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_order.size());
+}
+
+int PopulationModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 3 + m_genes;
+}
+
+QVariant PopulationModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+        return {};
+    const auto chromosome = std::size_t(m_order[std::size_t(index.row())]);
+    // The snapshot may have changed since the last sync (a new run): it is not read past its end.
+    if (chromosome >= m_population->fitness.size())
+        return {};
+    switch (index.column()) {
+    case 0:
+        return QString::number(index.row() + 1);
+    case 1:
+        return QString::number(chromosome);
+    case 2:
+        return numberText(m_population->fitness[chromosome], 6);
+    default: {
+        const auto gene = chromosome * std::size_t(m_genes) + std::size_t(index.column() - 3);
+        return gene < m_population->values.size() ? numberText(m_population->values[gene], 6)
+                                                  : QVariant();
+    }
+    }
+}
+
+QVariant PopulationModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
+        || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case 0:
+        return QStringLiteral("Rank");
+    case 1:
+        return QStringLiteral("Chromosome");
+    case 2:
+        return QStringLiteral("Value");
+    default:
+        return QStringLiteral("Gene %1").arg(section - 3);
+    }
+}
 
 PopulationView::PopulationView(QWidget *parent)
     : QWidget(parent)
@@ -190,13 +293,8 @@ void PopulationView::setPopulation(const PopulationSnapshot *population)
 void PopulationView::populationChanged()
 {
     m_order.clear();
-    if (m_population) {
-        m_order.resize(std::size_t(m_population->size()));
-        std::iota(m_order.begin(), m_order.end(), 0);
-        const std::vector<double> &fitness = m_population->fitness;
-        std::stable_sort(m_order.begin(), m_order.end(),
-                         [&fitness](int a, int b) { return fitness[a] < fitness[b]; });
-    }
+    if (m_population)
+        m_population->rank(m_order);
     update();
 }
 
@@ -545,18 +643,11 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     CBLogScale = new QCheckBox(QStringLiteral("&Logarithmic value axis (distance to the optimum)"),
                                TSConvergence);
     CBLogScale->setObjectName(QStringLiteral("CBLogScale"));
-    TConvergenceData = new QTableView(TSConvergence);
-    TConvergenceData->setObjectName(QStringLiteral("TConvergenceData"));
-    TConvergenceData->setAccessibleName(QStringLiteral("Convergence data"));
-    TConvergenceData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TConvergenceData->setTabKeyNavigation(false);
-    TConvergenceData->verticalHeader()->setVisible(false);
+    TConvergenceData =
+        makeDataTable("TConvergenceData", QStringLiteral("Convergence data"), TSConvergence);
     m_convergenceModel = new ConvergenceModel(&m_current, TConvergenceData);
     TConvergenceData->setModel(m_convergenceModel);
-    BShowTable = new QPushButton(QStringLiteral("Show as &table"), TSConvergence);
-    BShowTable->setObjectName(QStringLiteral("BShowTable"));
-    BShowTable->setCheckable(true);
-    BShowTable->setToolTip(QStringLiteral("The chart's figures as a table, and back"));
+    BShowTable = makeTableButton("BShowTable", TSConvergence);
     auto *convergence = new QVBoxLayout(TSConvergence);
     m_convergenceStack = new QStackedLayout;
     m_convergenceStack->addWidget(Chart);
@@ -577,9 +668,18 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     Population = new PopulationView(TSPopulation);
     Population->setAccessibleName(QStringLiteral("Population chart"));
     Population->setPopulation(&m_population);
+    TPopulationData =
+        makeDataTable("TPopulationData", QStringLiteral("Population data"), TSPopulation);
+    m_populationModel = new PopulationModel(&m_population, this);
+    TPopulationData->setModel(m_populationModel);
+    BShowPopulationTable = makeTableButton("BShowPopulationTable", TSPopulation);
     auto *population = new QVBoxLayout(TSPopulation);
     population->addWidget(LDiversity);
-    population->addWidget(Population, 1);
+    m_populationStack = new QStackedLayout;
+    m_populationStack->addWidget(Population);
+    m_populationStack->addWidget(TPopulationData);
+    population->addLayout(m_populationStack, 1);
+    population->addWidget(BShowPopulationTable, 0, Qt::AlignRight);
     PageControl->addTab(TSPopulation, QStringLiteral("Population"));
 
     // Landscape.
@@ -589,12 +689,21 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     LLandscape->setObjectName(QStringLiteral("LLandscape"));
     // Wrapped: as one line, the longest caption would widen the window.
     LLandscape->setWordWrap(true);
-    Landscape = new LandscapeView(TSLandscape);
+    m_landscapeStack = new QStackedWidget(TSLandscape);
+    Landscape = new LandscapeView(m_landscapeStack);
     Landscape->setAccessibleName(QStringLiteral("Landscape chart"));
     Landscape->setSources(&m_landscape, &m_population);
+    TLandscapeData =
+        makeDataTable("TLandscapeData", QStringLiteral("Landscape data"), m_landscapeStack);
+    TLandscapeData->setModel(m_populationModel);
+    m_landscapeStack->addWidget(Landscape);
+    m_landscapeStack->addWidget(TLandscapeData);
+    BShowLandscapeTable = makeTableButton("BShowLandscapeTable", TSLandscape);
     auto *landscape = new QVBoxLayout(TSLandscape);
     landscape->addWidget(LLandscape);
-    landscape->addWidget(Landscape, 1);
+    landscape->addWidget(m_landscapeStack, 1);
+    landscape->addStretch(); // where the map would be, when there is none
+    landscape->addWidget(BShowLandscapeTable, 0, Qt::AlignRight);
     PageControl->addTab(TSLandscape, QStringLiteral("Landscape"));
 
     TSExperiment = new ExperimentTab;
@@ -625,6 +734,10 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     connect(CBRepeatSeed, &QCheckBox::clicked, this, &TEvolutionForm::CBRepeatSeedClick);
     connect(CBLogScale, &QCheckBox::clicked, this, &TEvolutionForm::CBLogScaleClick);
     connect(BShowTable, &QPushButton::toggled, this, &TEvolutionForm::BShowTableClick);
+    connect(BShowPopulationTable, &QPushButton::toggled, this,
+            &TEvolutionForm::BShowPopulationTableClick);
+    connect(BShowLandscapeTable, &QPushButton::toggled, this,
+            &TEvolutionForm::BShowLandscapeTableClick);
     connect(BSaveChart, &QPushButton::clicked, this, &TEvolutionForm::BSaveChartClick);
     connect(BSaveData, &QPushButton::clicked, this, &TEvolutionForm::BSaveDataClick);
     connect(BStep, &QPushButton::clicked, this, &TEvolutionForm::BStepClick);
@@ -633,6 +746,8 @@ TEvolutionForm::TEvolutionForm(MainWindowDoor *door, QWidget *owner)
     updateLandscapeTab();
     updateLegend();
     restoreWindowTab(*PageControl, objectName());
+    // Last, so that it is drawn over the rest.
+    m_focusRing = new FocusRing(this);
 }
 
 TEvolutionForm::~TEvolutionForm() = default;
@@ -667,6 +782,7 @@ void TEvolutionForm::runStarted()
     m_shownPopulation = -1;
     m_shownLandscape = -1;
     Population->populationChanged();
+    m_populationModel->sync();
     computeLandscape();
 
     LStopReason->clear();
@@ -1100,6 +1216,8 @@ void TEvolutionForm::updatePopulationTab()
                   .arg(numberText(spread, 6))
                   .arg(m_population.generation));
     Population->populationChanged();
+    if (BShowPopulationTable->isChecked())
+        m_populationModel->sync();
 }
 
 void TEvolutionForm::updateLandscapeTab()
@@ -1116,10 +1234,13 @@ void TEvolutionForm::updateLandscapeTab()
                                            "gene 1 up; dark is low, yellow high. The dots are the "
                                            "population."));
     }
-    Landscape->setVisible(!m_landscape.isNull());
+    m_landscapeStack->setVisible(!m_landscape.isNull());
+    BShowLandscapeTable->setEnabled(!m_landscape.isNull());
     if (m_population.generation != m_shownLandscape) {
         m_shownLandscape = m_population.generation;
         Landscape->update();
+        if (BShowLandscapeTable->isChecked())
+            m_populationModel->sync();
     }
 }
 
@@ -1188,6 +1309,20 @@ void TEvolutionForm::BShowTableClick(bool table)
     m_convergenceStack->setCurrentIndex(table ? 1 : 0);
     if (!table)
         refresh();
+}
+
+void TEvolutionForm::BShowPopulationTableClick(bool table)
+{
+    if (table)
+        m_populationModel->sync();
+    m_populationStack->setCurrentIndex(table ? 1 : 0);
+}
+
+void TEvolutionForm::BShowLandscapeTableClick(bool table)
+{
+    if (table)
+        m_populationModel->sync();
+    m_landscapeStack->setCurrentIndex(table ? 1 : 0);
 }
 
 void TEvolutionForm::CBRepeatSeedClick()

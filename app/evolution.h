@@ -60,6 +60,7 @@ class QLabel;
 class QLineSeries;
 class QPushButton;
 class QStackedLayout;
+class QStackedWidget;
 class QTableView;
 class QScatterSeries;
 class QTabWidget;
@@ -71,6 +72,7 @@ namespace controls {
 class BitButton;
 }
 class ExperimentTab;
+class FocusRing;
 class LessonTab;
 class MainWindowDoor;
 
@@ -84,6 +86,8 @@ struct PopulationSnapshot
     // Not a number until a population with genes has been copied.
     double diversity = std::numeric_limits<double>::quiet_NaN();
     int size() const { return static_cast<int>(fitness.size()); }
+    // The chromosomes from the lowest objective value to the highest, ties in chromosome order.
+    void rank(std::vector<int> &order) const;
 };
 
 // One run as the window keeps it.
@@ -117,6 +121,28 @@ private:
     const RunRecord *m_record;
     int m_number = -1; // the run the rows are of
     int m_rows = 0;
+};
+
+// A population as a read-only table, one chromosome a row from the lowest objective value: its
+// rank, its number, its value and its decoded genes, numbers as the window writes them. It reads
+// the snapshot it is given, and learns of a new one only at sync().
+class PopulationModel : public QAbstractTableModel
+{
+public:
+    explicit PopulationModel(const PopulationSnapshot *population, QObject *parent = nullptr);
+    // Takes in the snapshot as it is now; the rows stay (and with them the view's place and
+    // selection) while the population keeps its size and genes.
+    void sync();
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const PopulationSnapshot *m_population;
+    std::vector<int> m_order; // chromosome of each row
+    int m_genes = 0;
+    int m_generation = -1; // the generation the rows are of
 };
 
 // The population tab's picture: row r is the chromosome with the r-th lowest objective value
@@ -235,6 +261,9 @@ public:
     QString landscapeDescription() const;
     // Shows the Convergence chart's figures as a table, or the chart again.
     void BShowTableClick(bool table);
+    // The same for the population's picture and for the landscape: the population as a table.
+    void BShowPopulationTableClick(bool table);
+    void BShowLandscapeTableClick(bool table);
 
     // Points per series above which the chart keeps only every second, fourth... generation. A
     // rebuild also draws the latest generation; between rebuilds it may lag by less than a stride.
@@ -272,10 +301,14 @@ public:
     QWidget *TSPopulation;
     QLabel *LDiversity;
     PopulationView *Population;
+    QPushButton *BShowPopulationTable; // checked: TPopulationData in the picture's place
+    QTableView *TPopulationData;
 
     QWidget *TSLandscape;
     QLabel *LLandscape;
     LandscapeView *Landscape;
+    QPushButton *BShowLandscapeTable; // checked: TLandscapeData in the map's place
+    QTableView *TLandscapeData; // the population, its two genes the dots' places
 
     ExperimentTab *TSExperiment;
     LessonTab *TSLesson;
@@ -312,6 +345,10 @@ private:
     MainWindowDoor *m_door; // the main window
     QStackedLayout *m_convergenceStack;
     ConvergenceModel *m_convergenceModel;
+    QStackedLayout *m_populationStack;
+    QStackedWidget *m_landscapeStack; // hidden, with the map, unless the run has two genes
+    PopulationModel *m_populationModel; // for both tables
+    FocusRing *m_focusRing;
     QTimer *m_frameTimer;
     qint64 m_frameCost = 0; // nanoseconds spent drawing since the last frame
 

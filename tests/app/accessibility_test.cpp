@@ -9,6 +9,7 @@
 #include "evolution.h"
 #include "experimentcharts.h"
 #include "experimenttab.h"
+#include "focusring.h"
 #include "groupbox.h"
 #include "lessontab.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
 #include <QTabBar>
@@ -247,14 +249,20 @@ QStringList nameFaults(QWidget *window, bool list)
     return faults;
 }
 
+// Whether Tab stops at `widget` of `window` as it is now.
+bool tabStop(const QWidget *window, const QWidget *widget)
+{
+    // A tab widget hands the focus to its tab bar.
+    return widget->isVisibleTo(window) && widget->isEnabled() && !inside(widget)
+        && !qobject_cast<const QTabWidget *>(widget) && (widget->focusPolicy() & Qt::TabFocus);
+}
+
 // Controls of `window` that Tab or Shift+Tab does not leave: a list of lines.
 QStringList tabTraps(QWidget *window)
 {
     QStringList traps;
     const auto takesTab = [window](const QWidget *widget) {
-        // A tab widget hands the focus to its tab bar.
-        return widget->isVisibleTo(window) && widget->isEnabled() && !inside(widget)
-            && !qobject_cast<const QTabWidget *>(widget) && (widget->focusPolicy() & Qt::TabFocus);
+        return tabStop(window, widget);
     };
     const QList<QWidget *> all = window->findChildren<QWidget *>();
     if (std::count_if(all.begin(), all.end(), takesTab) < 2)
@@ -314,6 +322,7 @@ private slots:
     void evolutionButtonsHaveMnemonics();
     void simulatedVisionIsSound();
     void chartsAndTextsKeepTheirContrast();
+    void focusIsPlainOnEveryControl();
 
 private:
     // The Evolution window, open beside the main window, with two arms in its Experiment tab.
@@ -497,6 +506,45 @@ void AccessibilityTest::chartsAndTextsKeepTheirContrast()
         }
     });
     QVERIFY2(noFaults(faults), "see the lines above");
+}
+
+// Whatever control of the Evolution window has the focus, the ring is around it, on every page
+// with its tables shown too, in a colour that stands out from the window; the main window keeps
+// its look and has no ring.
+void AccessibilityTest::focusIsPlainOnEveryControl()
+{
+    TEvolutionForm *window = evolution();
+    for (QPushButton *button : {window->BShowTable, window->BShowPopulationTable})
+        button->setChecked(true);
+    auto *ring = window->findChild<FocusRing *>();
+    QVERIFY(ring);
+    QVERIFY(contrast(FocusRing::colour(), window->palette().color(QPalette::Window)) >= 3);
+    QApplication::setActiveWindow(window);
+    QCOMPARE(QApplication::activeWindow(), window);
+    QStringList faults;
+    everyPage(window, [&] {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!tabStop(window, widget))
+                continue;
+            widget->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != widget)
+                continue;
+            const QRect control(widget->mapTo(window, QPoint()), widget->size());
+            const QRect drawn(ring->parentWidget()->mapTo(window, ring->pos()), ring->size());
+            if (ring->around() != widget || !ring->isVisible())
+                faults << widget->objectName() + ": no ring around it";
+            else if (!drawn.contains(control) || drawn == control)
+                faults << widget->objectName() + ": the ring is not around it";
+        }
+    });
+    QVERIFY2(noFaults(faults), "see the lines above");
+
+    QApplication::setActiveWindow(m_form.get());
+    m_form->CBFunction->setFocus(Qt::TabFocusReason);
+    for (const FocusRing *any : m_form->findChildren<FocusRing *>())
+        QCOMPARE(any->window(), window);
+    QVERIFY(!ring->around());
+    QVERIFY(!ring->isVisible());
 }
 
 QTEST_MAIN(AccessibilityTest)

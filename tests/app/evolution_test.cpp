@@ -176,6 +176,7 @@ private slots:
     void whyTheRunStopped();
     void chartsSayWhatTheyShow();
     void convergenceShownAsATable();
+    void populationShownAsATable();
 
 private:
     TEvolutionForm *evolution() const { return m_form->Evolution; }
@@ -1095,6 +1096,62 @@ void EvolutionTest::convergenceShownAsATable()
     evolution()->BShowTable->click();
     QVERIFY(evolution()->Chart->isVisible());
     QVERIFY(!table->isVisible());
+}
+
+// The population and the landscape as tables: a chromosome a row from the lowest value, its genes
+// beside it, the same rows under both tabs; a run of other genes reshapes them.
+void EvolutionTest::populationShownAsATable()
+{
+    define.codon_no = 2;
+    define.max_generation = 5;
+    m_form->BChart->click();
+    QVERIFY(QTest::qWaitForWindowExposed(evolution()));
+    evolution()->PageControl->setCurrentWidget(evolution()->TSPopulation);
+    trainToTheEnd();
+    evolution()->BShowPopulationTable->click();
+    QTableView *table = evolution()->TPopulationData;
+    QVERIFY(table->isVisible());
+    QVERIFY(!evolution()->Population->isVisible());
+    const PopulationSnapshot &population = evolution()->population();
+    QAbstractItemModel *model = table->model();
+    QCOMPARE(model->rowCount(), population.size());
+    QCOMPARE(model->columnCount(), 5);
+    QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Gene 1"));
+    const auto cell = [model](int row, int column) {
+        return model->index(row, column).data().toString();
+    };
+    double before = -std::numeric_limits<double>::infinity();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QCOMPARE(cell(row, 0), QString::number(row + 1));
+        const auto chromosome = std::size_t(cell(row, 1).toInt());
+        QCOMPARE(cell(row, 2).toDouble(),
+                 QString::number(population.fitness[chromosome], 'g', 6).toDouble());
+        QVERIFY(population.fitness[chromosome] >= before);
+        before = population.fitness[chromosome];
+        QCOMPARE(cell(row, 4).toDouble(),
+                 QString::number(population.values[2 * chromosome + 1], 'g', 6).toDouble());
+    }
+
+    // The landscape's table holds the same rows: its dots' places.
+    evolution()->PageControl->setCurrentWidget(evolution()->TSLandscape);
+    QVERIFY(evolution()->BShowLandscapeTable->isEnabled());
+    evolution()->BShowLandscapeTable->click();
+    QVERIFY(evolution()->TLandscapeData->isVisible());
+    QVERIFY(!evolution()->Landscape->isVisible());
+    QCOMPARE(evolution()->TLandscapeData->model(), model);
+
+    // Three genes: no landscape, and a column more under Population.
+    define.codon_no = 3;
+    trainToTheEnd();
+    evolution()->refresh();
+    QVERIFY(!evolution()->BShowLandscapeTable->isEnabled());
+    QVERIFY(!evolution()->TLandscapeData->isVisible());
+    evolution()->PageControl->setCurrentWidget(evolution()->TSPopulation);
+    evolution()->refresh();
+    QCOMPARE(model->columnCount(), 6);
+    QCOMPARE(model->rowCount(), evolution()->population().size());
+    evolution()->BShowPopulationTable->click();
+    QVERIFY(evolution()->Population->isVisible());
 }
 
 QTEST_MAIN(EvolutionTest)
