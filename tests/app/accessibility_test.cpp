@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -521,6 +523,10 @@ void AccessibilityTest::focusIsPlainOnEveryControl()
     QVERIFY(contrast(FocusRing::colour(), window->palette().color(QPalette::Window)) >= 3);
     QApplication::setActiveWindow(window);
     QCOMPARE(QApplication::activeWindow(), window);
+    // The ring takes no place among the controls: a splitter would take it for a pane.
+    std::map<QSplitter *, int> panes;
+    for (QSplitter *splitter : window->findChildren<QSplitter *>())
+        panes[splitter] = splitter->count();
     QStringList faults;
     everyPage(window, [&] {
         for (QWidget *widget : window->findChildren<QWidget *>()) {
@@ -537,6 +543,9 @@ void AccessibilityTest::focusIsPlainOnEveryControl()
                 faults << widget->objectName() + ": the ring is not around it";
         }
     });
+    for (const auto &[splitter, count] : panes)
+        if (splitter->count() != count)
+            faults << splitter->objectName() + ": a pane more";
     QVERIFY2(noFaults(faults), "see the lines above");
 
     QApplication::setActiveWindow(m_form.get());
