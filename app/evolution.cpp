@@ -278,6 +278,8 @@ PopulationView::PopulationView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Population"));
+    // A stop for Tab, like the other charts, where a screen reader says what it shows.
+    setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -402,6 +404,8 @@ LandscapeView::LandscapeView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Landscape"));
+    // A stop for Tab, like the other charts, where a screen reader says what it shows.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void LandscapeView::setSources(const QImage *map, const PopulationSnapshot *population)
