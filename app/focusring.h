@@ -13,7 +13,7 @@ class FocusRing : public QWidget
 {
     Q_OBJECT
 public:
-    // The colour it is drawn in: dark blue, over 4.5:1 against the window's grey and white.
+    // The colour it is drawn in: dark blue, 5.5:1 on the window's grey and 6.3:1 on white.
     static QColor colour();
     // Its width in pixels, outside the control.
     static constexpr int width = 2;
