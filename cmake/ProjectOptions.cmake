@@ -23,3 +23,9 @@ if(VARNELO_SANITIZE MATCHES "address")
   target_sources(varnelo_options INTERFACE
     "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.cpp>")
 endif()
+
+# The layers below Qt compute a seeded run and its summary, which must come out the same to the
+# last bit natively and in WebAssembly: no a * b + c may become a fused multiply-add in one build
+# and stay two roundings in the other (core/portablemath.h has the rest of the story).
+add_library(varnelo_plain_double INTERFACE)
+target_compile_options(varnelo_plain_double INTERFACE -ffp-contract=off)

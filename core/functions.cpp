@@ -3,6 +3,7 @@
 #include "functions.h"
 
 #include "define.h"
+#include "portablemath.h"
 #include "random.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ double griewank(const Codon *genes, int n)
         for (int i = 0; i < n; ++i) {
             const double y = x(genes[i]) - 100.0;
             sum += y * y;
-            product *= std::cos(y / std::sqrt(i + 1.0));
+            product *= pmath::cos(y / std::sqrt(i + 1.0));
         }
         return 0.00025 * sum - product + 1.0;
     });
@@ -164,10 +165,10 @@ double michalewicz(const Codon *genes, int n)
         double sum = 0.0;
         for (int i = 0; i < n; ++i) {
             const double v = x(genes[i]);
-            const double s = std::sin((i + 1) * (v * v) * inv_pi);
+            const double s = pmath::sin((i + 1) * (v * v) * inv_pi);
             const double s4 = square(square(s));
             const double s20 = s4 * square(square(s4)); // an even power: never negative
-            sum += std::sin(v) * s20;
+            sum += pmath::sin(v) * s20;
         }
         return -sum;
     });
@@ -179,7 +180,7 @@ double langerman(const Codon *genes, int n)
     double sum = 0.0;
     for (int r = 0; r < 5; ++r) {
         const double d = squared_distance(genes, foxhole_matrix[r], n);
-        sum += langerman_weights[r] * std::exp(-d * inv_pi) * std::cos(pi * d);
+        sum += langerman_weights[r] * pmath::exp(-d * inv_pi) * pmath::cos(pi * d);
     }
     return -sum;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "curveband.h"
 
+#include "portablemath.h"
 #include "quantiles.h"
 
 #include <algorithm>
@@ -223,8 +224,8 @@ std::vector<std::size_t> sample_generations(std::size_t length, std::size_t coun
         const double left = static_cast<double>(count - generations.size());
         const double next = geometric
             ? static_cast<double>(g + 1)
-                    * std::pow(static_cast<double>(last + 1) / static_cast<double>(g + 1),
-                               1.0 / left)
+                    * pmath::pow(static_cast<double>(last + 1) / static_cast<double>(g + 1),
+                                 1.0 / left)
                 - 1.0
             : static_cast<double>(g) + static_cast<double>(last - g) / left;
         const std::size_t at = std::max(g + 1, static_cast<std::size_t>(std::llround(next)));

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mannwhitney.h"
 
+#include "portablemath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -41,7 +43,7 @@ double exact_cdf(std::size_t m, std::size_t n, std::size_t k)
 
 double normal_upper_tail(double z)
 {
-    return 0.5 * std::erfc(z / std::sqrt(2.0));
+    return 0.5 * pmath::erfc(z / std::sqrt(2.0));
 }
 
 } // namespace
