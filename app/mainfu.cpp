@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainfu.h"
 
+#include "beststrip.h"
 #include "bevel.h"
 #include "bitbutton.h"
 #include "controlmaking.h"
@@ -370,13 +371,7 @@ controls::BitButton *addButton(QWidget *parent, const QString &name, const QStri
 
 QColor geneColor(double value)
 {
-    const long double low = decode_low;
-    const long double width = static_cast<long double>(decode_high) - low;
-    // Decoded values lie in the decode range; the clamp only keeps a colour a colour (and a value
-    // that is not a number black).
-    const long double scaled = width > 0 ? (value - low) * 255 / width : 0;
-    const int c = scaled > 0 ? static_cast<int>(std::trunc(std::min<long double>(scaled, 255))) : 0;
-    return QColor(c, 0, 0);
+    return QColor(gene_shade(value), 0, 0);
 }
 
 TMainForm::TMainForm(QWidget *parent)

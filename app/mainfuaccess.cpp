@@ -5,6 +5,7 @@
 // from the keyboard, after every other control.
 #include "mainfu.h"
 
+#include "beststrip.h"
 #include "bitbutton.h"
 #include "define.h"
 #include "dropdown.h"
@@ -20,16 +21,6 @@
 #include <QLocale>
 
 #include <algorithm>
-
-namespace {
-
-QString shortText(double value, int digits)
-{
-    return QString::fromStdString(
-        numtext::general_text(value, digits, QLocale::system().decimalPoint().toStdString()));
-}
-
-} // namespace
 
 void TMainForm::nameControls()
 {
@@ -134,18 +125,13 @@ QString TMainForm::stripName() const
 {
     if (m_spokenGene < 0 || m_spokenGene >= int(m_bestValues.size()))
         return QStringLiteral("Best chromosome");
-    return QStringLiteral("Gene %1: %2")
-        .arg(m_spokenGene)
-        .arg(shortText(m_bestValues[std::size_t(m_spokenGene)], 15));
+    return QString::fromStdString(gene_words(m_spokenGene, m_bestValues[std::size_t(m_spokenGene)],
+                                             QLocale::system().decimalPoint().toStdString()));
 }
 
 QString TMainForm::stripDescription() const
 {
-    if (m_bestValues.empty())
-        return QStringLiteral("No chromosome yet: press Train");
-    return QStringLiteral("Best value %1; %2 genes; Left and Right read them one by one")
-        .arg(LBest->text())
-        .arg(m_bestValues.size());
+    return QString::fromStdString(strip_summary(LBest->text().toStdString(), m_bestValues.size()));
 }
 
 void TMainForm::IBestKeyDown(int key)

@@ -7,13 +7,25 @@ if(VARNELO_WITH_QT)
   message(FATAL_ERROR "The WebAssembly build has no Qt: configure it with -DVARNELO_WITH_QT=OFF")
 endif()
 
-# The run has a thread of its own, so the build has threads: every object is built with them
-# (emscripten refuses to mix), main() runs on a worker so that it may block on the run, and the
-# exit code comes back to node. Exceptions are thrown and caught, as natively. Memory is fixed
-# rather than growing, which with threads would slow every access; the tests' runs are small.
-add_compile_options(-pthread -fexceptions)
-add_link_options(-pthread -fexceptions -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=4
-                 -sINITIAL_MEMORY=512MB -sENVIRONMENT=node,worker)
+option(VARNELO_WASM_THREADS
+       "Build for WebAssembly with threads (SharedArrayBuffer); off for the browser's module" ON)
+
+# Exceptions are thrown and caught, as natively.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+if(VARNELO_WASM_THREADS)
+  # The run has a thread of its own, so the build has threads: every object is built with them
+  # (emscripten refuses to mix), main() runs on a worker so that it may block on the run, and the
+  # exit code comes back to node. Memory is fixed rather than growing, which with threads would
+  # slow every access; the tests' runs are small.
+  add_compile_options(-pthread)
+  add_link_options(-pthread -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=4
+                   -sINITIAL_MEMORY=512MB -sENVIRONMENT=node,worker)
+elseif(VARNELO_BUILD_TESTS)
+  # The GoogleTest programs start runs on threads of their own.
+  message(FATAL_ERROR "The tests need threads: configure without threads only with "
+                      "-DVARNELO_BUILD_TESTS=OFF (the web preset)")
+endif()
 
 # Linking runs emscripten's JavaScript optimizer, which needs Debian's acorn module; a node that
 # is not Debian's does not look for it there.

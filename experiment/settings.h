@@ -123,6 +123,23 @@ inline constexpr std::array<SettingRule, setting_count> setting_rules = {{
     {"delay", SettingKind::Real, {}, 0, 10},
 }};
 
+// The window's names for the settings, in the same order: the labels screen readers give its
+// controls.
+inline constexpr std::array<std::string_view, setting_count> setting_labels = {
+    "Function",
+    "Gene Encoding",
+    "Gene Number",
+    "Population Size",
+    "Selection, preservation",
+    "Selection, parents",
+    "Crossover",
+    "Mutation",
+    "Crossover Rate",
+    "Mutation Rate",
+    "Mutation Range",
+    "Generation Number",
+    "Delay (sec)"};
+
 inline const SettingRule &rule_of(Setting setting)
 {
     return setting_rules[static_cast<std::size_t>(setting)];

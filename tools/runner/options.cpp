@@ -4,17 +4,16 @@
 
 #include "experimentfile.h"
 #include "mergedresults.h"
-#include "numbertext.h"
 #include "outputfile.h"
 #include "plaintext.h"
 #include "settingschanges.h"
 #include "settingsfile.h"
+#include "settingtext.h"
 #include "varnelo/version.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -57,13 +56,11 @@ CLI::Option *add_choice(CLI::App &app, const std::string &name, Setting setting,
     const std::span<const Choice> choices = rule_of(setting).choices;
     auto *option = app.add_option_function<std::string>(
         name,
-        [&changes, setting, choices, name](const std::string &value) {
-            const std::optional<int> code = experiment::find_choice(choices, value);
-            if (!code)
-                throw CLI::ValidationError(option_name(name),
-                                           "'" + value + "' is not one of "
-                                               + experiment::choice_words(choices));
-            changes.give(setting, *code);
+        [&changes, setting, name](const std::string &value) {
+            double code = 0;
+            if (auto fault = experiment::read_setting_text(setting, value, code))
+                throw CLI::ValidationError(option_name(name), *fault);
+            changes.give(setting, code);
         },
         description);
     option->type_name("WORD");
@@ -71,29 +68,13 @@ CLI::Option *add_choice(CLI::App &app, const std::string &name, Setting setting,
     return option;
 }
 
-// A whole number as the window reads its edits: plain decimal with an optional sign; "050" is 50,
-// "0x10", "1e3" and "12abc" are not numbers. Every range here starts at 0 or above, so a negative
-// number is simply out of range. A value beyond 64 bits reads as out of range too, never wrapped.
+// A whole number as the window reads its edits (experiment::read_whole_text).
 std::uint64_t whole_number(const std::string &name, const std::string &text, std::uint64_t low,
                            std::uint64_t high)
 {
-    if (text.empty())
-        throw CLI::ValidationError(name, "the value is empty; give a whole number between "
-                                             + std::to_string(low) + " and " + std::to_string(high));
-    const bool negative = text[0] == '-';
-    const std::size_t first = text[0] == '+' || negative ? 1 : 0;
-    const bool digits = first < text.size()
-        && std::all_of(text.begin() + first, text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits)
-        throw CLI::ValidationError(name, "'" + text + "' is not a whole number");
     std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), value);
-    const bool zero = error == std::errc {} && value == 0;
-    if (error != std::errc {} || (negative && !zero) || value < low || value > high) {
-        // The bounds of a seed are beyond a double's exact integers, so they are written as integers.
-        throw CLI::ValidationError(name, text + " is not between " + std::to_string(low) + " and "
-                                             + std::to_string(high));
-    }
+    if (auto fault = experiment::read_whole_text(text, low, high, value))
+        throw CLI::ValidationError(name, *fault);
     return value;
 }
 
@@ -123,20 +104,8 @@ CLI::Option *add_whole(CLI::App &app, const std::string &name, Setting setting,
                      });
 }
 
-// A decimal number as the window reads it: "." as separator, an optional exponent; no "inf",
-// "nan" or hexadecimal.
-double real_number(const std::string &name, const std::string &text)
-{
-    const numtext::Parsed<double> parsed = numtext::parse_real(text);
-    if (parsed.status == numtext::ParseStatus::Empty)
-        throw CLI::ValidationError(name, "the value is empty; give a number");
-    if (!parsed.ok())
-        throw CLI::ValidationError(name, "'" + text + "' is not a number");
-    return parsed.value;
-}
-
-// A setting that is a real number. One whose range depends on other settings (the mutation
-// range) is checked once every option has been read.
+// A setting that is a real number, as the window reads it. One whose range depends on other
+// settings (the mutation range) is checked once every option has been read.
 CLI::Option *add_real(CLI::App &app, const std::string &name, Setting setting,
                       SettingsChanges &changes, const std::string &description)
 {
@@ -144,11 +113,9 @@ CLI::Option *add_real(CLI::App &app, const std::string &name, Setting setting,
     auto *option = app.add_option_function<std::string>(
         name,
         [&changes, setting, shown](const std::string &text) {
-            const experiment::SettingRule &rule = rule_of(setting);
-            const double value = real_number(shown, text);
-            if (rule.ranged && !(value >= rule.low && value <= rule.high))
-                throw CLI::ValidationError(shown, text + " is not "
-                                                      + experiment::between(rule.low, rule.high));
+            double value = 0;
+            if (auto fault = experiment::read_setting_text(setting, text, value))
+                throw CLI::ValidationError(shown, *fault);
             changes.give(setting, value);
         },
         description);

@@ -1,0 +1,585 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser's module: the settings, the lessons and the run of the layers below Qt, bound for
+// JavaScript with embind (web/src/core.d.ts is the page's view of it). The page only forwards what
+// the user did and shows what comes back; every rule, message and shown number is made here, by
+// the same code the window and the runner use.
+//
+// The run is driven without a thread: the page calls step() from a Web Worker. The engine's
+// settings (`define`), the decode range and the random source are global, so a run puts its own
+// back before each piece of work and keeps its random state afterwards; several runs may then be
+// alive at once without disturbing one another.
+
+#include "beststrip.h"
+#include "chromosome.h"
+#include "define.h"
+#include "embeddedlessons.h"
+#include "environ.h"
+#include "experimentfile.h"
+#include "numbertext.h"
+#include "plaintext.h"
+#include "random.h"
+#include "resultline.h"
+#include "settings.h"
+#include "settingschanges.h"
+#include "settingsfile.h"
+#include "settingtext.h"
+#include "stopreason.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using emscripten::val;
+using experiment::Setting;
+using experiment::Settings;
+
+namespace {
+
+// The characters of what the page typed that a message quotes, and the largest lesson file a
+// link may carry: as for files (experiment/tomlinput.h).
+constexpr std::size_t longest_shown = 40;
+constexpr std::size_t largest_file = 1 << 20;
+
+// --- settings between JavaScript and C++ ---
+
+struct FieldName
+{
+    Setting setting;
+    const char *js; // the field of core.d.ts's Settings
+};
+
+constexpr FieldName field_names[] = {
+    {Setting::Function, "function"},
+    {Setting::Encoding, "encoding"},
+    {Setting::Genes, "genes"},
+    {Setting::Population, "population"},
+    {Setting::Preservation, "preservation"},
+    {Setting::Sampling, "sampling"},
+    {Setting::Crossover, "crossover"},
+    {Setting::Mutation, "mutation"},
+    {Setting::CrossoverRate, "crossoverRate"},
+    {Setting::MutationRate, "mutationRate"},
+    {Setting::MutationRange, "mutationRange"},
+    {Setting::Generations, "generations"},
+    {Setting::Delay, "delay"},
+};
+
+// A setting as JavaScript gets it. A float field holding 0.6f goes out as 0.6, the shortest
+// number that reads back as the same float, so that the page never shows 0.6000000238418579
+// and what comes back is stored exactly.
+double js_number(const Settings &settings, Setting setting)
+{
+    const double value = experiment::setting_value(settings, setting);
+    if ((setting == Setting::CrossoverRate || setting == Setting::MutationRate)
+        && std::isfinite(value)) {
+        const numtext::Parsed<double> shortest =
+            numtext::parse_real(numtext::shortest_text(static_cast<float>(value)));
+        if (shortest.ok())
+            return shortest.value;
+    }
+    return value;
+}
+
+val to_js(const Settings &settings)
+{
+    val object = val::object();
+    for (const FieldName &field : field_names)
+        object.set(field.js, js_number(settings, field.setting));
+    return object;
+}
+
+// Anything the page sends becomes Settings: a field that is missing or not a number is NaN, which
+// check_settings() refuses like any value out of range.
+Settings from_js(const val &object)
+{
+    Settings settings;
+    const bool is_object = object.typeOf().as<std::string>() == "object" && !object.isNull();
+    for (const FieldName &field : field_names) {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        if (is_object) {
+            const val member = object[field.js];
+            if (member.isNumber())
+                value = member.as<double>();
+        }
+        experiment::set_setting(settings, field.setting, value);
+    }
+    return settings;
+}
+
+val success(const val &value)
+{
+    val outcome = val::object();
+    outcome.set("ok", true);
+    outcome.set("value", value);
+    return outcome;
+}
+
+val failure(const std::string &error)
+{
+    val outcome = val::object();
+    outcome.set("ok", false);
+    outcome.set("error", error);
+    return outcome;
+}
+
+// A fault of settings as the runner says one of its command line: "--genes: 7 is not accepted
+// for The Shekel's Foxholes; accepted: 5 or 10"; a fault placed in a file as the file says it.
+std::string runner_message(const experiment::SettingsError &error)
+{
+    if (error.place.empty() && !error.key.empty())
+        return "--" + error.key + ": " + error.what;
+    return error.message();
+}
+
+// What the page typed is echoed in a message, and may hold anything: one line, kept short.
+std::string shown(const std::string &text)
+{
+    return plaintext::escaped(text, longest_shown);
+}
+
+// --- the settings' rules ---
+
+val rules()
+{
+    val list = val::array();
+    for (int i = 0; i < experiment::setting_count; ++i) {
+        const experiment::SettingRule &rule = experiment::setting_rules[std::size_t(i)];
+        val entry = val::object();
+        entry.set("name", std::string(rule.name));
+        entry.set("label", std::string(experiment::setting_labels[std::size_t(i)]));
+        val choices = val::array();
+        for (const experiment::Choice &choice : rule.choices)
+            choices.call<void>("push", std::string(choice.text));
+        entry.set("choices", choices);
+        switch (rule.kind) {
+        case experiment::SettingKind::List:
+            entry.set("kind", std::string("list"));
+            entry.set("low", 0);
+            entry.set("high", int(rule.choices.size()) - 1);
+            break;
+        case experiment::SettingKind::Whole:
+        case experiment::SettingKind::Real:
+            entry.set("kind",
+                      std::string(rule.kind == experiment::SettingKind::Whole ? "whole" : "real"));
+            entry.set("low", rule.low);
+            // The mutation range's bound follows the function: check() says it.
+            entry.set("high", rule.ranged ? rule.high : std::numeric_limits<double>::infinity());
+            break;
+        }
+        list.call<void>("push", entry);
+    }
+    return list;
+}
+
+val default_settings()
+{
+    return to_js(Settings {});
+}
+
+val change(const val &settings_js, const std::string &name, const std::string &text)
+{
+    const std::optional<Setting> setting = experiment::find_setting(name);
+    if (!setting)
+        return failure("no setting is named '" + shown(name) + "'");
+    double value = 0;
+    if (auto fault = experiment::read_setting_text(*setting, text, value))
+        return failure("--" + name + ": " + shown(*fault));
+    const Settings changed = experiment::with_change(from_js(settings_js), *setting, value);
+    if (auto error = experiment::check_settings(changed))
+        return failure(runner_message(*error));
+    return success(to_js(changed));
+}
+
+std::string check(const val &settings_js)
+{
+    if (auto error = experiment::check_settings(from_js(settings_js)))
+        return runner_message(*error);
+    return {};
+}
+
+std::string number_text(double value)
+{
+    return numtext::general_text(value, 15);
+}
+
+std::string settings_toml(const val &settings_js)
+{
+    const Settings settings = from_js(settings_js);
+    // The writer takes valid settings only: a list entry out of range has no word.
+    if (experiment::check_settings(settings))
+        return {};
+    std::ostringstream out;
+    experiment::write_settings(out, settings);
+    return out.str();
+}
+
+val read_settings(const std::string &toml, const std::string &file_name)
+{
+    experiment::SettingsChanges changes;
+    if (auto error = experiment::parse_settings(toml, file_name, changes))
+        return failure(error->message());
+    Settings settings;
+    if (auto error = experiment::resolve(changes, settings))
+        return failure(error->message());
+    return success(to_js(settings));
+}
+
+// --- lessons ---
+
+// A lesson file as the Lesson tab opens it: read and checked whole, Train's settings those of the
+// first arm at the lesson's own pace.
+val lesson_of(const std::string &toml, const std::string &file_name, const val &id)
+{
+    experiment::ExperimentFile file;
+    if (auto error = experiment::parse_experiment(toml, file_name, file))
+        return failure(error->message());
+    std::vector<experiment::Arm> arms;
+    if (auto error = experiment::resolve_arms(file, {}, arms))
+        return failure(error->message());
+    Settings train = arms.empty() ? Settings {} : arms.front().settings;
+    if (file.train_delay)
+        train.delay = *file.train_delay;
+    val lesson = val::object();
+    lesson.set("id", id);
+    lesson.set("title", file.title);
+    lesson.set("text", file.text);
+    lesson.set("settings", to_js(train));
+    lesson.set("experimentToml", file.arms.empty() ? val::null() : val(toml));
+    return success(lesson);
+}
+
+val lesson_ids()
+{
+    val ids = val::array();
+    for (const EmbeddedLesson &lesson : embedded_lessons)
+        ids.call<void>("push", std::string(lesson.id));
+    return ids;
+}
+
+val lesson(const std::string &id)
+{
+    for (const EmbeddedLesson &lesson : embedded_lessons) {
+        if (lesson.id == id)
+            return lesson_of(std::string(lesson.text), std::string(lesson.id) + ".toml",
+                             val(std::string(lesson.id)));
+    }
+    return failure("no built-in lesson is named '" + shown(id) + "'");
+}
+
+val read_lesson(const std::string &toml, const std::string &file_name)
+{
+    return lesson_of(toml, file_name, val::null());
+}
+
+// A lesson in a link: the file's bytes in base64url (RFC 4648, section 5), without padding, so
+// that the value needs no escaping in a URL's query or fragment.
+constexpr char base64url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::string link_of_lesson(const std::string &toml)
+{
+    std::string link;
+    link.reserve((toml.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < toml.size(); i += 3) {
+        std::uint32_t group = std::uint32_t(static_cast<unsigned char>(toml[i])) << 16;
+        if (i + 1 < toml.size())
+            group |= std::uint32_t(static_cast<unsigned char>(toml[i + 1])) << 8;
+        if (i + 2 < toml.size())
+            group |= static_cast<unsigned char>(toml[i + 2]);
+        const std::size_t chars = std::min<std::size_t>(toml.size() - i, 3) + 1;
+        for (std::size_t c = 0; c < chars; ++c)
+            link += base64url[(group >> (18 - 6 * c)) & 63];
+    }
+    return link;
+}
+
+val lesson_from_link(const std::string &param)
+{
+    const std::string name = "lesson link";
+    // The longest file a reader takes, in link characters.
+    if (param.size() > largest_file / 3 * 4)
+        return failure(name + ": longer than any lesson file");
+    if (param.size() % 4 == 1)
+        return failure(name + ": cut short (" + std::to_string(param.size())
+                       + " characters cannot be a whole file)");
+    std::string toml;
+    toml.reserve(param.size() / 4 * 3 + 2);
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (std::size_t i = 0; i < param.size(); ++i) {
+        const char c = param[i];
+        int value = -1;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '-')
+            value = 62;
+        else if (c == '_')
+            value = 63;
+        if (value < 0)
+            return failure(name + ": character " + std::to_string(i + 1) + " ('"
+                           + shown(std::string(1, c))
+                           + "') is not one a link carries; was the link cut or changed?");
+        group = (group << 6) | std::uint32_t(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            toml += static_cast<char>((group >> bits) & 0xff);
+        }
+    }
+    if (toml.empty())
+        return failure(name + ": empty");
+    return lesson_of(toml, name, val::null());
+}
+
+// --- the run ---
+
+// One run of the engine, made generation by generation. It records what the runner records
+// (tools/runner/experiment.cpp), so that its result line is the runner's for the same settings
+// and seed.
+class WebRun
+{
+public:
+    WebRun(const Settings &settings, std::uint64_t seed)
+        : m_state(std::make_unique<State>(settings, seed))
+    { }
+
+    bool step(int generations)
+    {
+        State &s = *m_state;
+        if (s.over)
+            return false;
+        const double best_before = s.run.best_value;
+        activate();
+        for (int i = 0; i < generations && !s.over; ++i) {
+            if (!s.run.run_generation())
+                finish();
+        }
+        s.random = rng::detail::generator;
+        s.improved = s.run.best_value < best_before;
+        return !s.over;
+    }
+
+    void terminate()
+    {
+        State &s = *m_state;
+        if (s.over)
+            return;
+        s.run.request_stop();
+        step(1);
+    }
+
+    int generation() const { return m_state->run.generation; }
+    double best_so_far() const { return m_state->run.best_value; }
+    double generation_best() const { return m_state->run.gen_best.fitness; }
+    double average() const { return m_state->run.average; }
+    double worst() const { return m_state->run.gen_worst.fitness; }
+    double optimum() const { return m_state->optimum; }
+    bool improved() const { return m_state->improved; }
+
+    val best_genes() const
+    {
+        const std::vector<double> &genes = m_state->shown_genes;
+        return val::global("Float64Array")
+            .new_(emscripten::typed_memory_view(genes.size(), genes.data()));
+    }
+
+    std::string gene_text(int index) const
+    {
+        const std::vector<double> &genes = m_state->shown_genes;
+        if (index < 0 || std::size_t(index) >= genes.size())
+            return {};
+        return gene_words(index, genes[std::size_t(index)]);
+    }
+
+    std::string strip_summary_text() const
+    {
+        return strip_summary(numtext::general_text(m_state->run.best_value, 15),
+                             m_state->shown_genes.size());
+    }
+
+    std::string gene_shade_text(int index)
+    {
+        const std::vector<double> &genes = m_state->shown_genes;
+        if (index < 0 || std::size_t(index) >= genes.size())
+            return {};
+        activate(); // the decode range is this run's
+        return "rgb(" + std::to_string(gene_shade(genes[std::size_t(index)])) + ", 0, 0)";
+    }
+
+    std::string stop_reason() const { return stop_reason_text(m_state->run.stop_reason()); }
+
+    std::string result_line() const
+    {
+        const State &s = *m_state;
+        if (!s.over)
+            return {};
+        experiment::ResultLine line;
+        line.seed = s.seed;
+        line.outcome.final_best = s.run.best_value;
+        line.outcome.generations = s.generations;
+        line.outcome.optimum_generation = s.optimum_generation;
+        line.best_so_far = stats::curve_changes(s.curve);
+        line.identity =
+            experiment::RunIdentity {experiment::settings_fingerprint(s.settings), s.seed, 1};
+        return experiment::result_line_text(line);
+    }
+
+    std::string seed() const { return std::to_string(m_state->seed); }
+
+private:
+    struct State;
+
+    // Records the generations as the runner's recorder does; the three notifications run on this
+    // thread, at once, since no main-thread host is installed.
+    struct Recorder : RunObserver
+    {
+        explicit Recorder(State &state_)
+            : state(state_)
+        { }
+        void show_best(Bench_Env &run) override;
+        void show_timing(Bench_Env &) override { }
+        void show_generation(Bench_Env &run) override;
+        void RunFinished(Bench_Env &) override { }
+        State &state;
+    };
+
+    struct State
+    {
+        State(const Settings &settings_, std::uint64_t seed_)
+            : settings(settings_)
+            , seed(seed_)
+            , recorder(*this)
+            , run((apply(settings_), true), &recorder)
+        {
+            optimum = define.object_value;
+            rng::seed(seed);
+            run.init_run();
+            random = rng::detail::generator;
+        }
+
+        // The engine's globals as this run's settings have them. The page keeps the pace, so
+        // the engine never sleeps between generations.
+        static void apply(const Settings &settings)
+        {
+            experiment::apply_to_define(settings);
+            define.delay = 0;
+        }
+
+        Settings settings;
+        std::uint64_t seed;
+        rng::Xoshiro128 random;
+        double optimum = 0;
+        bool improved = false;
+        bool over = false;
+        std::vector<double> curve; // the best so far of every generation, as the runner keeps it
+        int generations = 0;
+        std::optional<int> optimum_generation;
+        std::vector<double> shown_genes; // the best chromosome's genes, decoded when it came
+        Recorder recorder;
+        Bench_Env run;
+    };
+
+    // This run's settings, decode range and random state become the engine's.
+    void activate()
+    {
+        State &s = *m_state;
+        State::apply(s.settings);
+        rng::detail::generator = s.random;
+    }
+
+    // After the loop has ended: the runner's RunFinished.
+    void finish()
+    {
+        State &s = *m_state;
+        s.over = true;
+        s.generations = s.run.generation; // the loop counts a generation after its operators
+        if (s.run.best_value <= define.object_value) {
+            // The run ends before it shows the generation that reached the optimum.
+            s.optimum_generation = s.run.generation;
+            s.generations = s.run.generation + 1;
+            s.curve.push_back(s.run.best_value);
+        }
+    }
+
+    std::unique_ptr<State> m_state;
+};
+
+void WebRun::Recorder::show_best(Bench_Env &run)
+{
+    const int genes = run.best_chromosome.size();
+    state.shown_genes.resize(std::size_t(std::max(genes, 0)));
+    for (int i = 0; i < genes; ++i)
+        state.shown_genes[std::size_t(i)] = decode_codon(run.best_chromosome.codons[i]);
+}
+
+void WebRun::Recorder::show_generation(Bench_Env &run)
+{
+    state.curve.push_back(run.best_value);
+}
+
+val start_run(const val &settings_js, const std::string &seed_text)
+{
+    const Settings settings = from_js(settings_js);
+    if (auto error = experiment::check_settings(settings))
+        return failure(runner_message(*error));
+    std::uint64_t seed = 0;
+    if (seed_text.empty()) {
+        // As the runner: the time in seconds.
+        seed = static_cast<std::uint64_t>(std::time(nullptr));
+    } else if (auto fault = experiment::read_whole_text(
+                   seed_text, 0, std::numeric_limits<std::uint64_t>::max(), seed)) {
+        return failure("--seed: " + shown(*fault));
+    }
+    return success(val(WebRun(settings, seed)));
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(varnelo_core)
+{
+    using namespace emscripten;
+    class_<WebRun>("Run")
+        .function("step", &WebRun::step)
+        .function("terminate", &WebRun::terminate)
+        .property("generation", &WebRun::generation)
+        .property("bestSoFar", &WebRun::best_so_far)
+        .property("generationBest", &WebRun::generation_best)
+        .property("average", &WebRun::average)
+        .property("worst", &WebRun::worst)
+        .property("optimum", &WebRun::optimum)
+        .property("improved", &WebRun::improved)
+        .function("bestGenes", &WebRun::best_genes)
+        .function("geneText", &WebRun::gene_text)
+        .function("stripSummary", &WebRun::strip_summary_text)
+        .function("geneShade", &WebRun::gene_shade_text)
+        .function("stopReason", &WebRun::stop_reason)
+        .function("resultLine", &WebRun::result_line)
+        .function("seed", &WebRun::seed);
+
+    function("rules", &rules);
+    function("defaultSettings", &default_settings);
+    function("change", &change);
+    function("check", &check);
+    function("startRun", &start_run);
+    function("numberText", &number_text);
+    function("lessonIds", &lesson_ids);
+    function("lesson", &lesson);
+    function("readLesson", &read_lesson);
+    function("readSettings", &read_settings);
+    function("settingsToml", &settings_toml);
+    function("lessonFromLink", &lesson_from_link);
+    function("linkOfLesson", &link_of_lesson);
+}

@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser's module (web/core/bindings.cpp, built as varnelo-core.js and varnelo-core.wasm):
+// everything the page shows that has a rule comes from here, ready to show.
+
+export interface Settings {
+  function: number; encoding: number; genes: number; population: number;
+  preservation: number; sampling: number; crossover: number; mutation: number;
+  crossoverRate: number; mutationRate: number; mutationRange: number;
+  generations: number; delay: number;           // delay in seconds, as the desktop's
+}
+export interface SettingRule { name: string;  // "function", "crossover-rate", ... (the runner's option names)
+  label: string;                               // the desktop's visible label ("Mutation Rate")
+  kind: "list" | "whole" | "real"; choices: string[]; low: number; high: number; }
+  // A list's low and high are 0 and its last position. The mutation range's high is Infinity:
+  // its bound follows the function, and change() and check() say when it is passed.
+export type Outcome<T> = { ok: true; value: T } | { ok: false; error: string };
+export interface Lesson { id: string | null; title: string; text: string; settings: Settings;
+  experimentToml: string | null; }            // the lesson's experiment as a file, when it has arms
+export interface Run {                         // one run, driven generation by generation
+  step(generations: number): boolean;          // makes up to N generations; false once the run is over
+  terminate(): void;                           // ends it as Terminate does (stop reason "Terminated at ...")
+  readonly generation: number; readonly bestSoFar: number; readonly generationBest: number;
+  readonly average: number; readonly worst: number; readonly optimum: number;
+  readonly improved: boolean;                  // best so far improved in the last step
+  bestGenes(): Float64Array;                   // the best chromosome's decoded genes
+  geneText(index: number): string;             // the words the desktop's strip popup shows for gene i
+  stripSummary(): string;                      // what the desktop's strip announces to a screen reader
+  geneShade(index: number): string;            // the CSS colour the desktop's strip paints gene i in
+  stopReason(): string;                        // "" while running, else the desktop's words
+  resultLine(): string;                        // the runner's JSON line for this run (arm null), once over
+  seed(): string;                              // the seed used, decimal (64-bit)
+  delete(): void;                              // embind: frees the C++ object
+}
+export interface VarneloCore {
+  rules(): SettingRule[];
+  defaultSettings(): Settings;
+  // A value typed or chosen for one setting: the settings with it, after the desktop's own
+  // follow-on changes (a new function brings its genes and mutation range as the window does),
+  // or the runner's message for a bad value; nothing changes on error.
+  change(settings: Settings, name: string, text: string): Outcome<Settings>;
+  check(settings: Settings): string;           // "" or the runner's message for the whole set
+  startRun(settings: Settings, seed: string): Outcome<Run>; // seed decimal 0..2^64-1, "" for a fresh one
+  numberText(value: number): string;           // a value as the desktop's read-outs write it
+  lessonIds(): string[];                       // the built-in lessons, e.g. "02-gray-binary-sphere"
+  lesson(id: string): Outcome<Lesson>;
+  readLesson(toml: string, fileName: string): Outcome<Lesson>;    // errors "file:line: key: what"
+  readSettings(toml: string, fileName: string): Outcome<Settings>;
+  settingsToml(settings: Settings): string;    // "" for settings that check() refuses
+  lessonFromLink(param: string): Outcome<Lesson>;  // a lesson carried in a link (see linkOfLesson)
+  linkOfLesson(toml: string): string;          // the URL-safe parameter value carrying a lesson file
+}
+// The module factory, built with MODULARIZE + EXPORT_ES6: `import createVarnelo from "./varnelo-core.js"`
+// then `const core = await createVarnelo()` gives VarneloCore (functions on the module object).
