@@ -10,21 +10,23 @@ endif()
 option(VARNELO_WASM_THREADS
        "Build for WebAssembly with threads (SharedArrayBuffer); off for the browser's module" ON)
 
-# Exceptions are thrown and caught, as natively.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
 if(VARNELO_WASM_THREADS)
   # The run has a thread of its own, so the build has threads: every object is built with them
   # (emscripten refuses to mix), main() runs on a worker so that it may block on the run, and the
-  # exit code comes back to node. Memory is fixed rather than growing, which with threads would
-  # slow every access; the tests' runs are small.
-  add_compile_options(-pthread)
-  add_link_options(-pthread -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=4
+  # exit code comes back to node. Exceptions are thrown and caught, as natively. Memory is fixed
+  # rather than growing, which with threads would slow every access; the tests' runs are small.
+  add_compile_options(-pthread -fexceptions)
+  add_link_options(-pthread -fexceptions -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=4
                    -sINITIAL_MEMORY=512MB -sENVIRONMENT=node,worker)
-elseif(VARNELO_BUILD_TESTS)
-  # The GoogleTest programs start runs on threads of their own.
-  message(FATAL_ERROR "The tests need threads: configure without threads only with "
-                      "-DVARNELO_BUILD_TESTS=OFF (the web preset)")
+else()
+  # The browser's module makes no thread: its run is stepped by the page. Exceptions as above.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+  if(VARNELO_BUILD_TESTS)
+    # The GoogleTest programs start runs on threads of their own.
+    message(FATAL_ERROR "The tests need threads: configure without threads only with "
+                        "-DVARNELO_BUILD_TESTS=OFF (the web preset)")
+  endif()
 endif()
 
 # Linking runs emscripten's JavaScript optimizer, which needs Debian's acorn module; a node that

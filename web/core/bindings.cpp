@@ -141,10 +141,16 @@ std::string runner_message(const experiment::SettingsError &error)
     return error.message();
 }
 
-// What the page typed is echoed in a message, and may hold anything: one line, kept short.
-std::string shown(const std::string &text)
+// What the page sent is echoed in a message, and may hold anything: one line, a name kept short.
+std::string shown_name(const std::string &text)
 {
     return plaintext::escaped(text, longest_shown);
+}
+
+// A fault that echoes a typed value, escaped as the runner escapes its messages.
+std::string shown_fault(const std::string &fault)
+{
+    return plaintext::escaped(fault);
 }
 
 // --- the settings' rules ---
@@ -190,10 +196,10 @@ val change(const val &settings_js, const std::string &name, const std::string &t
 {
     const std::optional<Setting> setting = experiment::find_setting(name);
     if (!setting)
-        return failure("no setting is named '" + shown(name) + "'");
+        return failure("no setting is named '" + shown_name(name) + "'");
     double value = 0;
     if (auto fault = experiment::read_setting_text(*setting, text, value))
-        return failure("--" + name + ": " + shown(*fault));
+        return failure("--" + name + ": " + shown_fault(*fault));
     const Settings changed = experiment::with_change(from_js(settings_js), *setting, value);
     if (auto error = experiment::check_settings(changed))
         return failure(runner_message(*error));
@@ -273,7 +279,7 @@ val lesson(const std::string &id)
             return lesson_of(std::string(lesson.text), std::string(lesson.id) + ".toml",
                              val(std::string(lesson.id)));
     }
-    return failure("no built-in lesson is named '" + shown(id) + "'");
+    return failure("no built-in lesson is named '" + shown_name(id) + "'");
 }
 
 val read_lesson(const std::string &toml, const std::string &file_name)
@@ -330,7 +336,7 @@ val lesson_from_link(const std::string &param)
             value = 63;
         if (value < 0)
             return failure(name + ": character " + std::to_string(i + 1) + " ('"
-                           + shown(std::string(1, c))
+                           + shown_name(std::string(1, c))
                            + "') is not one a link carries; was the link cut or changed?");
         group = (group << 6) | std::uint32_t(value);
         bits += 6;
@@ -541,7 +547,7 @@ val start_run(const val &settings_js, const std::string &seed_text)
         seed = static_cast<std::uint64_t>(std::time(nullptr));
     } else if (auto fault = experiment::read_whole_text(
                    seed_text, 0, std::numeric_limits<std::uint64_t>::max(), seed)) {
-        return failure("--seed: " + shown(*fault));
+        return failure("--seed: " + shown_fault(*fault));
     }
     return success(val(WebRun(settings, seed)));
 }
