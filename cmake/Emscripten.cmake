@@ -19,9 +19,13 @@ if(VARNELO_WASM_THREADS)
   add_link_options(-pthread -fexceptions -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=4
                    -sINITIAL_MEMORY=512MB -sENVIRONMENT=node,worker)
 else()
-  # The browser's module makes no thread: its run is stepped by the page. Exceptions as above.
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
+  # The browser's module makes no thread: its run is stepped by the page. Exceptions are
+  # WebAssembly's own, which cost nothing until one is thrown, where emscripten's JavaScript ones
+  # route calls through JavaScript; bulk memory makes a chromosome's copy one instruction instead
+  # of a call out to JavaScript for every block of 512 bytes or more. Both are in every browser
+  # since 2022.
+  add_compile_options(-fwasm-exceptions -mbulk-memory)
+  add_link_options(-fwasm-exceptions -mbulk-memory)
   if(VARNELO_BUILD_TESTS)
     # The GoogleTest programs start runs on threads of their own.
     message(FATAL_ERROR "The tests need threads: configure without threads only with "

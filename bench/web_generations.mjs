@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Generations per second of the browser's module under node, on the three workloads of
+// bench/workloads.h, to set beside the native figures of `generations` (same workloads, same
+// counts):
+//   node bench/web_generations.mjs build/web/web/core/varnelo-core.js [rounds]
+// The module's run stops at the function's optimum, where the native program's never does: a run
+// that ends early is followed by the next seed's, so that every workload makes its full count of
+// generations (the short start of a new run is counted in).
+import { loadCore } from "../web/core/tests/loadcore.mjs";
+
+const core = await loadCore(process.argv[2] ?? "build/web/web/core/varnelo-core.js");
+const rounds = Number(process.argv[3] ?? 3);
+
+function settingsOf(changes) {
+  let settings = core.defaultSettings();
+  for (const [name, text] of changes) {
+    const outcome = core.change(settings, name, text);
+    if (!outcome.ok) throw new Error(outcome.error);
+    settings = outcome.value;
+  }
+  return settings;
+}
+
+const workloads = [
+  // The window's start state: Uniary, 32 genes, 50 chromosomes, pure proportional, one point 0.6,
+  // bit complement 0.01, binary encoding.
+  { name: "defaults", generations: 10001, settings: settingsOf([]) },
+  // Sphere, naive encoding, 5 genes, binary tournament, uniform crossover, noise 0.1.
+  { name: "sphere_naive", generations: 10001,
+    settings: settingsOf([["function", "sphere"], ["encoding", "naive"], ["sampling", "tournament"],
+                          ["crossover", "uniform"]]) },
+  // 1000 chromosomes of 100 genes on the Uniary function.
+  { name: "large", generations: 201,
+    settings: settingsOf([["population", "1000"], ["genes", "100"], ["generations", "200"]]) },
+];
+
+// Makes `count` generations, as a Web Worker would, a hundred at a time.
+function generations(settings, count) {
+  let made = 0;
+  for (let seed = 1; made < count; ++seed) {
+    const run = core.startRun(settings, String(seed)).value;
+    while (run.step(Math.min(100, count - made - run.generation)) && made + run.generation < count) {}
+    // Generations evaluated: the one that reached the optimum counts too.
+    made += run.stopReason() ? JSON.parse(run.resultLine()).generations : run.generation;
+    run.delete();
+  }
+  return made;
+}
+
+for (let round = 1; round <= rounds; ++round) {
+  for (const { name, generations: count, settings } of workloads) {
+    const start = performance.now();
+    const made = generations(settings, count);
+    const seconds = (performance.now() - start) / 1000;
+    console.log(`${name}: ${made} generations in ${seconds.toFixed(3)} s, ` +
+                `${(made / seconds).toFixed(0)} generations/s`);
+  }
+}
