@@ -3,14 +3,19 @@
 // Generations per second of the browser's module under node, on the three workloads of
 // bench/workloads.h, to set beside the native figures of `generations` (same workloads, same
 // counts):
-//   node bench/web_generations.mjs build/web/web/core/varnelo-core.js [rounds]
+//   node bench/web_generations.mjs build/web/web/core/varnelo-core.js [rounds] [native generations]
+// Given the native program (build/release/bench/generations), the two run in turn, round by round,
+// so that the machine's load falls on both alike, and a table gives the medians and their ratio.
 // The module's run stops at the function's optimum, where the native program's never does: a run
 // that ends early is followed by the next seed's, so that every workload makes its full count of
 // generations (the short start of a new run is counted in).
+import { execFileSync } from "node:child_process";
+
 import { loadCore } from "../web/core/tests/loadcore.mjs";
 
 const core = await loadCore(process.argv[2] ?? "build/web/web/core/varnelo-core.js");
 const rounds = Number(process.argv[3] ?? 3);
+const native = process.argv[4];
 
 function settingsOf(changes) {
   let settings = core.defaultSettings();
@@ -48,12 +53,27 @@ function generations(settings, count) {
   return made;
 }
 
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const figures = new Map(workloads.map(({ name }) => [name, { web: [], native: [] }]));
 for (let round = 1; round <= rounds; ++round) {
   for (const { name, generations: count, settings } of workloads) {
     const start = performance.now();
     const made = generations(settings, count);
     const seconds = (performance.now() - start) / 1000;
+    figures.get(name).web.push(made / seconds);
     console.log(`${name}: ${made} generations in ${seconds.toFixed(3)} s, ` +
                 `${(made / seconds).toFixed(0)} generations/s`);
+    if (native) {
+      // The native program counts to at most 10000.
+      const line = execFileSync(native, [name, String(Math.min(count, 10000))]).toString();
+      figures.get(name).native.push(Number(/ ([0-9.]+) generations\/s/.exec(line)[1]));
+      console.log(`  native ${line.trim()}`);
+    }
   }
+}
+if (native) {
+  console.log("workload      web g/s  native g/s  web/native  (medians)");
+  for (const [name, { web, native: n }] of figures)
+    console.log(`${name.padEnd(12)} ${median(web).toFixed(0).padStart(8)} ${median(n).toFixed(0).padStart(11)}` +
+                `  ${(median(web) / median(n)).toFixed(2).padStart(10)}`);
 }

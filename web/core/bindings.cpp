@@ -388,7 +388,12 @@ public:
     }
 
     int generation() const { return m_state->run.generation; }
-    double best_so_far() const { return m_state->run.best_value; }
+    // Before the first generation has been evaluated there is nothing to show: NaN.
+    double best_so_far() const
+    {
+        return std::isnan(m_state->run.gen_best.fitness) ? m_state->run.gen_best.fitness
+                                                         : m_state->run.best_value;
+    }
     double generation_best() const { return m_state->run.gen_best.fitness; }
     double average() const { return m_state->run.average; }
     double worst() const { return m_state->run.gen_worst.fitness; }
@@ -474,6 +479,11 @@ private:
             rng::seed(seed);
             run.init_run();
             random = rng::detail::generator;
+            // The first evaluation sets these; until then the read-outs say there is nothing.
+            const double nothing = std::numeric_limits<double>::quiet_NaN();
+            run.gen_best.fitness = nothing;
+            run.gen_worst.fitness = nothing;
+            run.average = nothing;
         }
 
         // The engine's globals as this run's settings have them. The page keeps the pace, so

@@ -166,6 +166,8 @@ describe("runs", () => {
   test("read-outs follow the run, and Terminate ends it", () => {
     const run = core.startRun(typed([["function", "sphere"], ["genes", "5"]]), "11").value;
     assert.equal(run.stripSummary(), "No chromosome yet: press Train");
+    assert.ok([run.bestSoFar, run.generationBest, run.average, run.worst].every(Number.isNaN));
+    assert.equal(run.bestGenes().length, 0);
     assert.equal(run.stopReason(), "");
     assert.equal(run.geneText(0), "");
     assert.equal(run.step(20), true);
