@@ -124,7 +124,7 @@ describe("settings", () => {
 });
 
 describe("runs", () => {
-  // Functions whose values need no sin, cos or exp, so that both builds compute the same bits.
+  // Functions of every kind; a seed and the settings give the same bits in both builds.
   const cases = [
     { changes: [["function", "sphere"], ["generations", "300"]], seed: "1" },
     { changes: [["function", "sphere"], ["encoding", "naive"], ["sampling", "tournament"],
@@ -138,6 +138,10 @@ describe("runs", () => {
                 ["generations", "300"]], seed: "4" },
     { changes: [["function", "shekel"], ["genes", "10"], ["preservation", "left"],
                 ["sampling", "tournament"], ["generations", "300"]], seed: "5" },
+    // Sine, cosine and the exponential come from core/portablemath.h in both builds.
+    { changes: [["function", "griewank"], ["generations", "300"]], seed: "3" },
+    { changes: [["function", "michalewicz"], ["encoding", "naive"], ["generations", "300"]], seed: "6" },
+    { changes: [["function", "langerman"], ["encoding", "gray"], ["generations", "300"]], seed: "8" },
   ];
 
   test("a seeded run's result line is the runner's", { skip: noRunner }, () => {
