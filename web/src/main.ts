@@ -437,7 +437,9 @@ class Page {
   private buildLegend(): void {
     const legend = byId("legend");
     const svg = "http://www.w3.org/2000/svg";
-    for (const line of [...lines].reverse()) {
+    for (const name of ["Best so far", "Generation's best", "Average", "Worst", "Optimum"]) {
+      const line = lines.find((l) => l.name === name);
+      if (!line) continue;
       const item = document.createElement("li");
       const sample = document.createElementNS(svg, "svg");
       sample.setAttribute("width", "36");
