@@ -22,6 +22,11 @@ function byId<T extends HTMLElement>(id: string): T {
   return element as T;
 }
 
+// Changes a text only when it differs: every change costs the page a layout.
+function setText(element: HTMLElement, text: string): void {
+  if (element.textContent !== text) element.textContent = text;
+}
+
 function show(element: HTMLElement, text: string): void {
   element.textContent = text;
   element.hidden = text === "";
@@ -49,6 +54,8 @@ class Page {
   private strip: Strip = { shades: [], texts: [], summary: "" };
   private gene = 0; // the strip's current gene for the keyboard
   private pressed = false;
+  private buttonsShown: RunState | "none" | null = null; // the state the buttons were set for
+  private chartSize = { width: 0, height: 0 }; // the canvas' size in CSS pixels
   private lessonLink: LessonRequest = { kind: "none" };
 
   constructor(private readonly core: VarneloCore) {
@@ -236,6 +243,7 @@ class Page {
   }
 
   private showButtons(): void {
+    this.buttonsShown = this.state;
     const live = this.state === "running" || this.state === "suspended";
     byId<HTMLButtonElement>("train").disabled = live;
     byId<HTMLButtonElement>("suspend").disabled = this.state !== "running";
@@ -298,14 +306,14 @@ class Page {
       return;
     }
     this.pending = null;
-    byId("generation").textContent = String(frame.generation);
-    byId("timer").textContent = String(frame.elapsed);
-    byId("speed").textContent = frame.speedText;
-    byId("best").textContent = frame.bestText;
-    byId("average").textContent = frame.averageText;
-    byId("optimum").textContent = frame.optimumText;
-    byId("seed-used").textContent = `Seed: ${frame.seed}`;
-    byId("stop-reason").textContent = frame.stopReason;
+    setText(byId("generation"), String(frame.generation));
+    setText(byId("timer"), String(frame.elapsed));
+    setText(byId("speed"), frame.speedText);
+    setText(byId("best"), frame.bestText);
+    setText(byId("average"), frame.averageText);
+    setText(byId("optimum"), frame.optimumText);
+    setText(byId("seed-used"), `Seed: ${frame.seed}`);
+    setText(byId("stop-reason"), frame.stopReason);
     this.optimum = frame.optimum;
     this.lastGeneration = frame.generation;
     if (frame.strip) this.showStrip(frame.strip);
@@ -313,7 +321,7 @@ class Page {
     // The worker's word stands, except a Suspend or Resume sent since it wrote the frame.
     const settled = frame.state === "over" || this.state === "over" || this.state === "none";
     if (settled || frame.state !== "running" || this.state !== "suspended") this.state = frame.state;
-    this.showButtons();
+    if (this.state !== this.buttonsShown) this.showButtons();
     this.drawChart();
     this.updateTable(frame.state === "over");
     if (frame.state !== "over") this.send({ type: "tick" });
@@ -431,7 +439,12 @@ class Page {
       this.updateTable(true);
       this.queueDraw();
     });
-    new ResizeObserver(() => this.queueDraw()).observe(byId("chart"));
+    // The canvas' size comes from here, so that drawing never has to ask for a layout.
+    new ResizeObserver((entries) => {
+      const box = entries[entries.length - 1].contentRect;
+      this.chartSize = { width: box.width, height: box.height };
+      this.queueDraw();
+    }).observe(byId("chart"));
   }
 
   private buildLegend(): void {
@@ -463,8 +476,7 @@ class Page {
     const canvas = byId<HTMLCanvasElement>("chart");
     if (canvas.hidden) return;
     const ratio = window.devicePixelRatio || 1;
-    const width = canvas.clientWidth;
-    const height = canvas.clientHeight;
+    const { width, height } = this.chartSize;
     if (width === 0 || height === 0) return;
     if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
       canvas.width = Math.round(width * ratio);
@@ -484,40 +496,38 @@ class Page {
       (value) => this.core.numberText(value),
     );
     const n = this.series.length;
-    canvas.setAttribute(
-      "aria-label",
+    const label =
       n === 0
         ? "Convergence chart: no run yet."
         : `Convergence chart: generations 0 to ${this.lastGeneration}, best so far ${this.core.numberText(
             this.series.at(n - 1, 1),
-          )}, optimum ${this.core.numberText(this.optimum)}. Show as table gives the figures.`,
-    );
+          )}, optimum ${this.core.numberText(this.optimum)}. Show as table gives the figures.`;
+    if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
   }
 
   private updateTable(now: boolean): void {
     const wrap = byId("chart-table");
     if (wrap.hidden) return;
-    // While a run goes, the table is made again at most twice a second.
+    // While a run goes, the table is made again at most once a second.
     const time = performance.now();
-    if (!now && time - this.tableShownAt < 500) return;
+    if (!now && time - this.tableShownAt < 1000) return;
     this.tableShownAt = time;
-    const { rows, every } = tableRows(this.series.length);
-    const text = (v: number) => this.core.numberText(v);
-    const body = byId("table-body");
-    const made = rows.map((i) => {
-      const row = document.createElement("tr");
+    const { rows, every } = tableRows(this.series.length, 200);
+    const body = byId<HTMLTableSectionElement>("table-body");
+    // The rows stay and only their texts change, which keeps the page's layout work small.
+    while (body.rows.length > rows.length) body.deleteRow(-1);
+    while (body.rows.length < rows.length) {
+      const row = body.insertRow();
       const head = document.createElement("th");
       head.scope = "row";
-      head.textContent = String(this.series.at(i, 0));
       row.append(head);
-      for (const column of [1, 2, 3, 4]) {
-        const cell = document.createElement("td");
-        cell.textContent = text(this.series.at(i, column));
-        row.append(cell);
-      }
-      return row;
+      for (let c = 0; c < 4; ++c) row.insertCell();
+    }
+    rows.forEach((i, r) => {
+      const cells = body.rows[r].cells;
+      setText(cells[0], String(this.series.at(i, 0)));
+      for (let c = 1; c <= 4; ++c) setText(cells[c], this.core.numberText(this.series.at(i, c)));
     });
-    body.replaceChildren(...made);
     byId("table-caption").textContent =
       rows.length === 0
         ? "Convergence data: no run yet"

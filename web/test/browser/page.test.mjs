@@ -31,6 +31,14 @@ async function waitForEnd(page, timeout = 60000) {
   await page.waitForFunction(() => document.querySelector("#result-line")?.textContent !== "", null, { timeout });
 }
 
+// A run that goes on until stopped: Griewank's optimum is seldom reached in 10000 generations,
+// and a delay after each generation leaves the test time to act.
+async function longRun(page, delay) {
+  await setSetting(page, "function", "The Griewank's function");
+  await setSetting(page, "generations", "10000");
+  await setSetting(page, "delay", delay);
+}
+
 async function axe(page) {
   await page.addScriptTag({ path: axeSource });
   return page.evaluate(async () => {
@@ -42,8 +50,7 @@ async function axe(page) {
 describe("the run view", () => {
   it("trains, suspends, steps and terminates a run", async () => {
     const page = await browser.page();
-    await setSetting(page, "generations", "10000");
-    await setSetting(page, "delay", "0.002"); // long enough to act on
+    await longRun(page, "0.002");
     await page.click("#train");
     await page.waitForFunction(() => Number(document.querySelector("#generation")?.textContent) > 20);
     assert.equal(await page.isDisabled("#train"), true, "Train waits for the run to end");
@@ -137,7 +144,8 @@ describe("the run view", () => {
         for (const entry of list.getEntries()) globalThis.longTasks.push(entry.duration);
       }).observe({ type: "longtask" });
     });
-    await setSetting(page, "generations", "10000");
+    await longRun(page, "0");
+    await setSetting(page, "population", "500"); // generations of a few milliseconds each
     await page.click("#show-table");
     await page.click("#show-table"); // the table made once, then the chart again
     await page.click("#train");
@@ -157,8 +165,7 @@ describe("the run view", () => {
 
   it("passes axe-core's checks during a run, with the chart and with its table", async () => {
     const page = await browser.page("?lesson=02-gray-binary-sphere");
-    await setSetting(page, "generations", "10000");
-    await setSetting(page, "delay", "0.01");
+    await longRun(page, "0.01");
     await page.click("#train");
     await page.waitForFunction(() => Number(document.querySelector("#generation")?.textContent) > 10);
     assert.deepEqual(await axe(page), []);
@@ -171,8 +178,7 @@ describe("the run view", () => {
 
   it("takes screenshots of a run at two sizes", async () => {
     const page = await browser.page();
-    await setSetting(page, "generations", "10000");
-    await setSetting(page, "delay", "0.005");
+    await longRun(page, "0.005");
     await page.click("#train");
     await page.waitForTimeout(1500);
     for (const [width, height] of [[1366, 768], [768, 1024]]) {
