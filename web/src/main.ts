@@ -512,7 +512,7 @@ class Page {
     const time = performance.now();
     if (!now && time - this.tableShownAt < 1000) return;
     this.tableShownAt = time;
-    const { rows, every } = tableRows(this.series.length, 200);
+    const { rows, every } = tableRows(this.series.length, 100);
     const body = byId<HTMLTableSectionElement>("table-body");
     // The rows stay and only their texts change, which keeps the page's layout work small.
     while (body.rows.length > rows.length) body.deleteRow(-1);

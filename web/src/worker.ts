@@ -26,8 +26,7 @@ function post(message: FromWorker): void {
 
 function fail(error: unknown): void {
   const message = error instanceof Error ? error.message : String(error);
-  if (timer !== null) clearTimeout(timer);
-  timer = null;
+  schedule(null);
   driver = null;
   post({ type: "failed", message });
 }
@@ -41,9 +40,21 @@ function offer(): void {
   post(frame);
 }
 
+// The next slice at once goes through a message to ourselves: a timer of 0 ms would be held back
+// to 4 ms once timers nest, idling the engine half the time. Messages from the page still come
+// in between. A slice planned before a later schedule() is dropped by its number.
+const nudge = new MessageChannel();
+let planned = 0; // the number of the slice that may run
+nudge.port1.onmessage = (event: MessageEvent<number>) => {
+  if (event.data === planned) slice();
+};
+
 function schedule(wait: number | null): void {
   if (timer !== null) clearTimeout(timer);
-  timer = wait === null ? null : setTimeout(slice, wait);
+  timer = null;
+  const number = ++planned;
+  if (wait === 0) nudge.port2.postMessage(number);
+  else if (wait !== null) timer = setTimeout(() => number === planned && slice(), wait);
 }
 
 function slice(): void {
@@ -58,8 +69,7 @@ function slice(): void {
 }
 
 function start(core: VarneloCore, message: Extract<ToWorker, { type: "start" }>): void {
-  if (timer !== null) clearTimeout(timer);
-  timer = null;
+  schedule(null);
   driver?.terminate();
   run?.delete();
   run = null;
