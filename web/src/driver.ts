@@ -27,7 +27,7 @@ export class RunDriver {
     private readonly sliceMs = 4,
   ) {
     this.startedAt = now();
-    this.record();
+    // Nothing is recorded before the first step: until then the run holds no generation.
     if (run.stopReason() !== "") this.state = "over"; // a run of generation 0 only
   }
 

@@ -565,9 +565,11 @@ class Page {
     });
     byId("copy-link").addEventListener("click", () => this.copyLink());
 
+    // A lesson the address names is what the reader came for: it is brought into view.
     const request = lessonRequest(location.search);
     if (request.kind === "builtin") this.openLesson(this.core.lesson(request.id), request);
     if (request.kind === "link") this.openLesson(this.core.lessonFromLink(request.param), request);
+    if (request.kind !== "none") requestAnimationFrame(() => byId("lessons").scrollIntoView({ block: "nearest" }));
   }
 
   private openLesson(

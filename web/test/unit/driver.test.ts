@@ -99,7 +99,7 @@ describe("RunDriver", () => {
     }
     const last = driver.takeFrame();
     if (last) seen.push(...generationsIn(last.points));
-    assert.deepEqual(seen, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+    assert.deepEqual(seen, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
   });
 
   it("gives no frame when nothing changed, and the strip only when the best improved", () => {
