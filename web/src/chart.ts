@@ -212,8 +212,10 @@ export function draw(
   context.beginPath();
   context.rect(left, top, plotWidth, plotHeight);
   context.clip();
-  // One point per pixel column at most: the column's last generation stands for it.
-  const stride = Math.max(1, Math.floor(series.length / Math.max(1, plotWidth)));
+  // One point per three pixels at most, the last generation of each stretch standing for it: a
+  // noisy line of a point per generation covers its area many times over, and painting that
+  // costs the page far more than the detail is worth.
+  const stride = Math.max(1, Math.ceil(series.length / Math.max(1, plotWidth / 3)));
   for (const line of lines) {
     context.strokeStyle = line.colour;
     context.lineWidth = line.width;
@@ -226,8 +228,10 @@ export function draw(
       context.lineTo(left + plotWidth, oy);
     } else {
       let started = false;
-      for (let i = 0; i < series.length; i += stride) {
-        const index = Math.min(i + stride - 1, series.length - 1);
+      const last = series.length - 1;
+      // The first generation, every stride-th one, and the last.
+      for (let i = 0; i <= last; i = i === last ? last + 1 : Math.min(i + stride, last)) {
+        const index = i;
         const v = series.at(index, line.column);
         if (!Number.isFinite(v)) continue;
         const px = x(series.at(index, 0));

@@ -512,7 +512,7 @@ class Page {
     const time = performance.now();
     if (!now && time - this.tableShownAt < 1000) return;
     this.tableShownAt = time;
-    const { rows, every } = tableRows(this.series.length, 100);
+    const { rows, every } = tableRows(this.series.length);
     const body = byId<HTMLTableSectionElement>("table-body");
     // The rows stay and only their texts change, which keeps the page's layout work small.
     while (body.rows.length > rows.length) body.deleteRow(-1);
@@ -533,7 +533,7 @@ class Page {
         ? "Convergence data: no run yet"
         : every === 1
           ? "Convergence data, every generation"
-          : `Convergence data, every ${every}th generation and the last`;
+          : `Convergence data, every ${every}th point and the last`;
   }
 
   // --- lessons ---

@@ -58,11 +58,15 @@ export function geneAfterKey(key: string, current: number, count: number): numbe
   }
 }
 
-// The generations the chart's table lists: every one up to `most` rows, else every k-th one
-// from generation 0, and always the last.
-export function tableRows(count: number, most = 500): { rows: number[]; every: number } {
+// The points the chart's table lists: every one up to `most` rows, else every k-th one from the
+// first, k being 2, 5 or 10 times a power of ten, and always the last. The step changes seldom as
+// a run grows, so the rows already made mostly stay as they are.
+export function tableRows(count: number, most = 100): { rows: number[]; every: number } {
   if (count <= 0) return { rows: [], every: 1 };
-  const every = Math.max(1, Math.ceil(count / most));
+  let every = 1;
+  for (let decade = 1; Math.ceil(count / every) > most; decade *= 10) {
+    every = [2, 5, 10].map((m) => m * decade).find((step) => Math.ceil(count / step) <= most) ?? 10 * decade;
+  }
   const rows: number[] = [];
   for (let i = 0; i < count; i += every) rows.push(i);
   if (rows[rows.length - 1] !== count - 1) rows.push(count - 1);

@@ -138,27 +138,37 @@ describe("the run view", () => {
 
   it("keeps every task of a run under 50 ms", async () => {
     const page = await browser.page();
+    // Generations of a few milliseconds each, the most the window allows: 10000 of them outlast
+    // what follows.
+    await setSetting(page, "function", "The Sphere model");
+    await setSetting(page, "genes", "100");
+    await setSetting(page, "population", "1000");
+    await setSetting(page, "generations", "10000");
     await page.evaluate(() => {
       globalThis.longTasks = [];
       new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) globalThis.longTasks.push(entry.duration);
+        for (const entry of list.getEntries()) globalThis.longTasks.push(Math.round(entry.duration));
       }).observe({ type: "longtask" });
     });
-    await longRun(page, "0");
-    await setSetting(page, "population", "500"); // generations of a few milliseconds each
-    await page.click("#show-table");
-    await page.click("#show-table"); // the table made once, then the chart again
-    await page.click("#train");
+    // Keys rather than Playwright's clicks, whose checks run on the page's thread too.
+    const press = async (selector, key = "Enter") => {
+      await page.focus(selector);
+      await page.keyboard.press(key);
+    };
+    await press("#train");
     await page.waitForTimeout(2500);
-    await page.click("#show-table");
+    await press("#show-table");
+    await page.waitForTimeout(1500);
+    await press("#show-table");
+    await press("#log-scale", "Space");
     await page.waitForTimeout(1000);
-    await page.click("#show-table");
-    await page.check("#log-scale");
-    await page.waitForTimeout(1000);
-    if (await page.isEnabled("#terminate")) await page.click("#terminate");
-    await waitForEnd(page);
+    await press("#strip", "End");
+    await page.waitForTimeout(500);
     const tasks = await page.evaluate(() => globalThis.longTasks);
-    console.log(`# long tasks during a run: ${tasks.length}, longest ${Math.max(0, ...tasks)} ms; generations ${await generation(page)}`);
+    const made = await generation(page);
+    assert.equal(await page.isEnabled("#terminate"), true, "the run went on all the time");
+    await page.click("#terminate");
+    console.log(`# long tasks during a run: ${tasks.length} [${tasks.join(", ")}] ms; ${made} generations in 5.5 s`);
     assert.deepEqual(tasks, [], "no task of 50 ms or more");
     await page.close();
   });

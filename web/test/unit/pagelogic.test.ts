@@ -42,14 +42,26 @@ describe("page logic", () => {
     assert.equal(geneAfterKey("End", 0, 0), null, "a strip without genes takes no key");
   });
 
-  it("lists every generation in the table up to its limit, then every k-th and the last", () => {
+  it("lists every point in the table up to its limit, then every k-th on a round step and the last", () => {
     assert.deepEqual(tableRows(0), { rows: [], every: 1 });
     assert.deepEqual(tableRows(4, 10).rows, [0, 1, 2, 3]);
-    const long = tableRows(10001, 500);
-    assert.equal(long.every, 21);
-    assert.equal(long.rows[0], 0);
-    assert.equal(long.rows[long.rows.length - 1], 10000);
-    assert.ok(long.rows.length <= 501);
+    const cases: [number, number, number][] = [
+      [10, 10, 1],
+      [11, 10, 2],
+      [101, 10, 20],
+      [10000, 100, 100],
+      [10001, 100, 200],
+    ];
+    for (const [count, most, every] of cases) {
+      const table = tableRows(count, most);
+      assert.equal(table.every, every, `${count} points in ${most} rows`);
+      assert.ok(table.rows.length <= most + 1);
+      assert.equal(table.rows[0], 0);
+      assert.equal(table.rows[table.rows.length - 1], count - 1, "the last point is always listed");
+    }
+    const before = tableRows(950).rows;
+    const after = tableRows(980).rows;
+    assert.deepEqual(after.slice(0, before.length - 1), before.slice(0, -1), "a growing run keeps its rows");
   });
 
   it("parts a lesson's text into paragraphs at blank lines", () => {
