@@ -261,9 +261,13 @@ describe("lessons", () => {
 });
 
 describe("offline and failures", () => {
-  it("opens again without a network once the service worker holds it", async () => {
+  it("installs as an app, and opens again without a network once the service worker holds it", async () => {
     const page = await browser.page();
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await browser.context.newCDPSession(page);
+    assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
+    assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+    await cdp.detach();
     await browser.context.setOffline(true);
     try {
       await page.reload();
