@@ -81,9 +81,8 @@ function start(core: VarneloCore, message: Extract<ToWorker, { type: "start" }>)
   }
   run = started.value;
   driver = new RunDriver(run, core, () => performance.now(), message.settings.delay);
-  wanted = true; // the first frame goes at once
+  wanted = true; // the first frame goes with the first generation made
   schedule(0);
-  offer();
 }
 
 function handle(message: ToWorker): void {
