@@ -395,6 +395,7 @@ class Page {
   }
 
   private showStrip(strip: Strip): void {
+    const before = this.strip;
     this.strip = strip;
     const box = byId("strip");
     const count = strip.shades.length;
@@ -409,15 +410,21 @@ class Page {
         cells.push(cell);
       }
       box.replaceChildren(...cells);
+      box.dataset.painted = "false";
       this.gene = Math.min(this.gene, Math.max(0, count - 1));
     }
+    // Only the genes that changed are painted again.
+    const fresh = box.children.length !== before.shades.length || box.dataset.painted !== "true";
     for (let i = 0; i < count; ++i) {
       const cell = box.children[i] as HTMLElement;
-      cell.style.backgroundColor = strip.shades[i];
-      cell.setAttribute("aria-label", strip.texts[i]);
-      cell.title = strip.texts[i];
+      if (fresh || before.shades[i] !== strip.shades[i]) cell.style.backgroundColor = strip.shades[i];
+      if (fresh || before.texts[i] !== strip.texts[i]) {
+        cell.setAttribute("aria-label", strip.texts[i]);
+        cell.title = strip.texts[i];
+      }
     }
-    byId("strip-summary").textContent = strip.summary;
+    box.dataset.painted = "true";
+    setText(byId("strip-summary"), strip.summary);
     const popup = byId("gene-popup");
     if (popup.textContent !== "" && count > 0) popup.textContent = strip.texts[this.gene] ?? "";
     if (document.activeElement === box) this.selectGene(this.gene);

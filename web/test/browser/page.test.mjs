@@ -149,6 +149,15 @@ describe("the run view", () => {
       new PerformanceObserver((list) => {
         for (const entry of list.getEntries()) globalThis.longTasks.push(Math.round(entry.duration));
       }).observe({ type: "longtask" });
+      // What a long frame spent its time on, to say when the test fails.
+      globalThis.longFrames = [];
+      new PerformanceObserver((list) => {
+        for (const f of list.getEntries()) {
+          const scripts = f.scripts.map((s) => `${s.invoker || "?"} ${Math.round(s.duration)} ms`).join(", ");
+          const render = f.renderStart ? Math.round(f.startTime + f.duration - f.renderStart) : 0;
+          globalThis.longFrames.push(`${Math.round(f.duration)} ms (rendering ${render} ms; ${scripts || "no script"})`);
+        }
+      }).observe({ type: "long-animation-frame" });
     });
     // Keys rather than Playwright's clicks, whose checks run on the page's thread too.
     const press = async (selector, key = "Enter") => {
@@ -169,6 +178,7 @@ describe("the run view", () => {
     assert.equal(await page.isEnabled("#terminate"), true, "the run went on all the time");
     await page.click("#terminate");
     console.log(`# long tasks during a run: ${tasks.length} [${tasks.join(", ")}] ms; ${made} generations in 5.5 s`);
+    if (tasks.length) console.log(`# long frames: ${(await page.evaluate(() => globalThis.longFrames)).join("; ")}`);
     assert.deepEqual(tasks, [], "no task of 50 ms or more");
     await page.close();
   });
