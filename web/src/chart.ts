@@ -220,6 +220,8 @@ export function draw(
     context.strokeStyle = line.colour;
     context.lineWidth = line.width;
     context.setLineDash(line.dash);
+    // Bevelled joins: a zigzag of mitred joins grows spikes that cost painting and mislead.
+    context.lineJoin = "bevel";
     context.beginPath();
     if (line.column < 0) {
       if (!Number.isFinite(optimum)) continue;

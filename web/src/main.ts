@@ -56,6 +56,9 @@ class Page {
   private pressed = false;
   private buttonsShown: RunState | "none" | null = null; // the state the buttons were set for
   private chartSize = { width: 0, height: 0 }; // the canvas' size in CSS pixels
+  private stripSize = { width: 0, height: 0 };
+  private stripLabelledAt = 0; // when the strip's cells last had their words
+  private labelled: string[] = []; // the words the cells have
   private lessonLink: LessonRequest = { kind: "none" };
 
   constructor(private readonly core: VarneloCore) {
@@ -360,7 +363,17 @@ class Page {
     strip.addEventListener("pointerleave", () => {
       if (!this.pressed && document.activeElement !== strip) popup.textContent = "";
     });
-    strip.addEventListener("focus", () => this.selectGene(this.gene));
+    new ResizeObserver((entries) => {
+      const box = entries[entries.length - 1].contentRect;
+      this.stripSize = { width: box.width, height: box.height };
+      this.paintStrip();
+    }).observe(byId("strip-canvas"));
+    strip.addEventListener("focus", () => {
+      // The words may be up to a second old: the reader gets today's.
+      this.stripLabelledAt = 0;
+      if (this.strip.shades.length) this.showStrip(this.strip);
+      this.selectGene(this.gene);
+    });
     strip.addEventListener("blur", () => {
       popup.textContent = "";
       strip.removeAttribute("aria-activedescendant");
@@ -395,11 +408,11 @@ class Page {
   }
 
   private showStrip(strip: Strip): void {
-    const before = this.strip;
     this.strip = strip;
     const box = byId("strip");
     const count = strip.shades.length;
-    if (box.children.length !== count) {
+    let fresh = false;
+    if (box.querySelectorAll(".gene").length !== count) {
       const cells: HTMLElement[] = [];
       for (let i = 0; i < count; ++i) {
         const cell = document.createElement("div");
@@ -409,25 +422,50 @@ class Page {
         cell.setAttribute("aria-selected", "false");
         cells.push(cell);
       }
-      box.replaceChildren(...cells);
-      box.dataset.painted = "false";
+      byId("strip-cells").replaceChildren(...cells);
       this.gene = Math.min(this.gene, Math.max(0, count - 1));
+      fresh = true;
     }
-    // Only the genes that changed are painted again.
-    const fresh = box.children.length !== before.shades.length || box.dataset.painted !== "true";
-    for (let i = 0; i < count; ++i) {
-      const cell = box.children[i] as HTMLElement;
-      if (fresh || before.shades[i] !== strip.shades[i]) cell.style.backgroundColor = strip.shades[i];
-      if (fresh || before.texts[i] !== strip.texts[i]) {
-        cell.setAttribute("aria-label", strip.texts[i]);
-        cell.title = strip.texts[i];
+    this.paintStrip();
+    // The cells' words change with nearly every generation; a screen reader needs them when it is
+    // on the strip, and otherwise they are brought up to date once a second.
+    const time = performance.now();
+    if (fresh || document.activeElement === box || time - this.stripLabelledAt >= 1000) {
+      this.stripLabelledAt = time;
+      const cells = byId("strip-cells").children;
+      for (let i = 0; i < count; ++i) {
+        if (fresh || this.labelled[i] !== strip.texts[i]) cells[i].setAttribute("aria-label", strip.texts[i]);
       }
+      this.labelled = strip.texts;
+      setText(byId("strip-summary"), strip.summary);
     }
-    box.dataset.painted = "true";
-    setText(byId("strip-summary"), strip.summary);
     const popup = byId("gene-popup");
-    if (popup.textContent !== "" && count > 0) popup.textContent = strip.texts[this.gene] ?? "";
+    if (popup.textContent !== "" && count > 0) setText(popup, strip.texts[this.gene] ?? "");
     if (document.activeElement === box) this.selectGene(this.gene);
+  }
+
+  // The genes' colours, one cell each, painted on the strip's canvas.
+  private paintStrip(): void {
+    const canvas = byId<HTMLCanvasElement>("strip-canvas");
+    const { width, height } = this.stripSize;
+    const ratio = window.devicePixelRatio || 1;
+    if (width === 0 || height === 0) return;
+    if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
+      canvas.width = Math.round(width * ratio);
+      canvas.height = Math.round(height * ratio);
+    }
+    const context = canvas.getContext("2d", { alpha: false });
+    if (!context) return;
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    context.fillStyle = "#ffffff";
+    context.fillRect(0, 0, width, height);
+    const shades = this.strip.shades;
+    for (let i = 0; i < shades.length; ++i) {
+      const left = Math.round((i * width) / shades.length);
+      const right = Math.round(((i + 1) * width) / shades.length);
+      context.fillStyle = shades[i];
+      context.fillRect(left, 0, right - left, height);
+    }
   }
 
   // --- the chart ---

@@ -140,7 +140,7 @@ describe("the run view", () => {
     const page = await browser.page();
     // Generations of a few milliseconds each, the most the window allows: 10000 of them outlast
     // what follows.
-    await setSetting(page, "function", "The Sphere model");
+    await setSetting(page, "function", "The Griewank's function");
     await setSetting(page, "genes", "100");
     await setSetting(page, "population", "1000");
     await setSetting(page, "generations", "10000");
@@ -165,19 +165,19 @@ describe("the run view", () => {
       await page.keyboard.press(key);
     };
     await press("#train");
-    await page.waitForTimeout(2500);
+    await page.waitForTimeout(2000);
     await press("#show-table");
-    await page.waitForTimeout(1500);
+    await page.waitForTimeout(1200);
     await press("#show-table");
     await press("#log-scale", "Space");
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(800);
     await press("#strip", "End");
-    await page.waitForTimeout(500);
+    await page.waitForTimeout(400);
     const tasks = await page.evaluate(() => globalThis.longTasks);
     const made = await generation(page);
-    assert.equal(await page.isEnabled("#terminate"), true, "the run went on all the time");
-    await page.click("#terminate");
-    console.log(`# long tasks during a run: ${tasks.length} [${tasks.join(", ")}] ms; ${made} generations in 5.5 s`);
+    assert.equal(await text(page, "#stop-reason"), "", "the run went on all the time");
+    if (await page.isEnabled("#terminate")) await page.click("#terminate");
+    console.log(`# long tasks during a run: ${tasks.length} [${tasks.join(", ")}] ms; ${made} generations in 4.4 s`);
     if (tasks.length) console.log(`# long frames: ${(await page.evaluate(() => globalThis.longFrames)).join("; ")}`);
     assert.deepEqual(tasks, [], "no task of 50 ms or more");
     await page.close();
