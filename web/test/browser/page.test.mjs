@@ -144,41 +144,42 @@ describe("the run view", () => {
     await setSetting(page, "genes", "100");
     await setSetting(page, "population", "1000");
     await setSetting(page, "generations", "10000");
-    await page.evaluate(() => {
-      globalThis.longTasks = [];
+    // The page is driven from inside: the automation's own work, done on the page's thread as
+    // well, stays out of what is measured.
+    const { tasks, frames } = await page.evaluate(async () => {
+      const tasks = [];
+      const frames = [];
       new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) globalThis.longTasks.push(Math.round(entry.duration));
+        for (const entry of list.getEntries()) tasks.push(`${Math.round(entry.duration)} ms (${entry.name})`);
       }).observe({ type: "longtask" });
       // What a long frame spent its time on, to say when the test fails.
-      globalThis.longFrames = [];
       new PerformanceObserver((list) => {
         for (const f of list.getEntries()) {
           const scripts = f.scripts.map((s) => `${s.invoker || "?"} ${Math.round(s.duration)} ms`).join(", ");
           const render = f.renderStart ? Math.round(f.startTime + f.duration - f.renderStart) : 0;
-          globalThis.longFrames.push(`${Math.round(f.duration)} ms (rendering ${render} ms; ${scripts || "no script"})`);
+          frames.push(`${Math.round(f.duration)} ms (rendering ${render} ms; ${scripts || "no script"})`);
         }
       }).observe({ type: "long-animation-frame" });
+      const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+      const click = (id) => document.getElementById(id).click();
+      click("train");
+      await pause(2000);
+      click("show-table");
+      await pause(1200);
+      click("show-table");
+      click("log-scale");
+      await pause(800);
+      const strip = document.getElementById("strip");
+      strip.focus();
+      strip.dispatchEvent(new KeyboardEvent("keydown", { key: "End", bubbles: true }));
+      await pause(400);
+      return { tasks, frames };
     });
-    // Keys rather than Playwright's clicks, whose checks run on the page's thread too.
-    const press = async (selector, key = "Enter") => {
-      await page.focus(selector);
-      await page.keyboard.press(key);
-    };
-    await press("#train");
-    await page.waitForTimeout(2000);
-    await press("#show-table");
-    await page.waitForTimeout(1200);
-    await press("#show-table");
-    await press("#log-scale", "Space");
-    await page.waitForTimeout(800);
-    await press("#strip", "End");
-    await page.waitForTimeout(400);
-    const tasks = await page.evaluate(() => globalThis.longTasks);
     const made = await generation(page);
     assert.equal(await text(page, "#stop-reason"), "", "the run went on all the time");
     if (await page.isEnabled("#terminate")) await page.click("#terminate");
-    console.log(`# long tasks during a run: ${tasks.length} [${tasks.join(", ")}] ms; ${made} generations in 4.4 s`);
-    if (tasks.length) console.log(`# long frames: ${(await page.evaluate(() => globalThis.longFrames)).join("; ")}`);
+    console.log(`# long tasks during a run: ${tasks.length} [${tasks.join(", ")}]; ${made} generations in 4.4 s`);
+    if (tasks.length) console.log(`# long frames: ${frames.join("; ")}`);
     assert.deepEqual(tasks, [], "no task of 50 ms or more");
     await page.close();
   });
