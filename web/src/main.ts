@@ -561,14 +561,17 @@ class Page {
     const body = byId<HTMLTableSectionElement>("table-body");
     // The rows stay and only their texts change, which keeps the page's layout work small.
     while (body.rows.length > rows.length) body.deleteRow(-1);
-    while (body.rows.length < rows.length) {
+    // New rows come 10 a frame, so that opening the table on a long run is no long task.
+    for (let added = 0; body.rows.length < rows.length && added < 10; ++added) {
       const row = body.insertRow();
       const head = document.createElement("th");
       head.scope = "row";
       row.append(head);
       for (let c = 0; c < 4; ++c) row.insertCell();
     }
+    if (body.rows.length < rows.length) requestAnimationFrame(() => this.updateTable(true));
     rows.forEach((i, r) => {
+      if (r >= body.rows.length) return;
       const cells = body.rows[r].cells;
       setText(cells[0], String(this.series.at(i, 0)));
       for (let c = 1; c <= 4; ++c) setText(cells[c], this.core.numberText(this.series.at(i, c)));
