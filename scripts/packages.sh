@@ -17,6 +17,12 @@ varnelo_build_packages=(
 # its tests, and GoogleTest's source to build for it.
 varnelo_wasm_packages=(emscripten nodejs googletest)
 
+# Varnelo in the browser (scripts/web): the module's build as for the wasm preset, and node for
+# the page's tools (npm comes with node from some sources; Debian has it apart). The page's tests
+# drive Debian's Chromium.
+varnelo_web_packages=(cmake ninja-build emscripten nodejs)
+varnelo_web_test_packages=(chromium)
+
 # What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev) for the dependencies,
 # and lintian (with file) to check the package.
 varnelo_package_packages=(dpkg-dev lintian file)

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The messages between the page and the engine's worker.
+import type { Settings } from "./core";
+
+export type ToWorker =
+  | { type: "start"; settings: Settings; seed: string }
+  | { type: "suspend" }
+  | { type: "resume" }
+  | { type: "step" }
+  | { type: "terminate" }
+  | { type: "delay"; seconds: number }
+  | { type: "tick" }; // the page has drawn a frame and takes the next one
+
+export type RunState = "running" | "suspended" | "over";
+
+// One point of the convergence chart per generation, five numbers wide.
+export const pointWidth = 5; // generation, best so far, generation's best, average, worst
+
+export interface Strip {
+  shades: string[];
+  texts: string[];
+  summary: string;
+}
+
+export interface Frame {
+  type: "frame";
+  state: RunState;
+  generation: number;
+  elapsed: number; // whole seconds since Train
+  speedText: string;
+  bestText: string;
+  averageText: string;
+  optimum: number;
+  optimumText: string;
+  points: Float64Array; // the generations made since the previous frame, pointWidth numbers each
+  strip: Strip | null; // null when the best chromosome is the one last sent
+  stopReason: string;
+  resultLine: string;
+  seed: string;
+}
+
+export type FromWorker =
+  | { type: "ready" }
+  | Frame
+  | { type: "refused"; message: string } // a run that could not start
+  | { type: "failed"; message: string }; // the engine itself failed
