@@ -11,6 +11,22 @@
 
 namespace experiment {
 
+namespace {
+
+// 'text', put together by appending: GCC 12 at -O3 warns of an overlapping copy, wrongly, for
+// "'" + std::string(text).
+std::string quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
+} // namespace
+
 std::optional<std::string> read_whole_text(std::string_view text, std::uint64_t low,
                                            std::uint64_t high, std::uint64_t &value)
 {
@@ -23,7 +39,7 @@ std::optional<std::string> read_whole_text(std::string_view text, std::uint64_t 
         && std::all_of(text.begin() + first, text.end(),
                        [](char c) { return c >= '0' && c <= '9'; });
     if (!digits)
-        return "'" + std::string(text) + "' is not a whole number";
+        return quoted(text) + " is not a whole number";
     std::uint64_t read = 0;
     const auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), read);
     const bool zero = error == std::errc {} && read == 0;
@@ -41,7 +57,7 @@ std::optional<std::string> read_real_text(std::string_view text, double &value)
     if (parsed.status == numtext::ParseStatus::Empty)
         return "the value is empty; give a number";
     if (!parsed.ok())
-        return "'" + std::string(text) + "' is not a number";
+        return quoted(text) + " is not a number";
     value = parsed.value;
     return std::nullopt;
 }
@@ -55,7 +71,7 @@ std::optional<std::string> read_setting_text(Setting setting, std::string_view t
             value = *code;
             return std::nullopt;
         }
-        return "'" + std::string(text) + "' is not one of " + choice_words(rule.choices);
+        return quoted(text) + " is not one of " + choice_words(rule.choices);
     case SettingKind::Whole: {
         std::uint64_t whole = 0;
         if (auto fault = read_whole_text(text, static_cast<std::uint64_t>(rule.low),
