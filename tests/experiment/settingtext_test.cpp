@@ -69,7 +69,7 @@ TEST_P(ReadSettingText, TakesOrSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadSettingText, testing::ValuesIn(text_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST(ReadWholeText, TakesTheWholeUnsignedRange)
 {
