@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser: a run from Train to Terminate, a seeded run against varnelo-run,
-// lessons by name and by link, bad values, accessibility, responsiveness and screenshots.
+// lessons by name and by link, bad values, accessibility and screenshots (how long the page's tasks take during a run is
+// measured by web/bench/responsiveness.mjs, not tested: the machines are shared).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
@@ -133,54 +134,6 @@ describe("the run view", () => {
     await page.keyboard.press("End");
     const count = await page.locator("#strip [role=option]").count();
     assert.equal(await page.getAttribute("#strip", "aria-activedescendant"), `gene-${count - 1}`);
-    await page.close();
-  });
-
-  it("keeps every task of a run under 50 ms", async () => {
-    const page = await browser.page();
-    // Generations of a few milliseconds each, the most the window allows: 10000 of them outlast
-    // what follows.
-    await setSetting(page, "function", "The Griewank's function");
-    await setSetting(page, "genes", "100");
-    await setSetting(page, "population", "1000");
-    await setSetting(page, "generations", "10000");
-    // The page is driven from inside: the automation's own work, done on the page's thread as
-    // well, stays out of what is measured.
-    const { tasks, frames } = await page.evaluate(async () => {
-      const tasks = [];
-      const frames = [];
-      new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) tasks.push(`${Math.round(entry.duration)} ms (${entry.name})`);
-      }).observe({ type: "longtask" });
-      // What a long frame spent its time on, to say when the test fails.
-      new PerformanceObserver((list) => {
-        for (const f of list.getEntries()) {
-          const scripts = f.scripts.map((s) => `${s.invoker || "?"} ${Math.round(s.duration)} ms`).join(", ");
-          const render = f.renderStart ? Math.round(f.startTime + f.duration - f.renderStart) : 0;
-          frames.push(`${Math.round(f.duration)} ms (rendering ${render} ms; ${scripts || "no script"})`);
-        }
-      }).observe({ type: "long-animation-frame" });
-      const pause = (ms) => new Promise((done) => setTimeout(done, ms));
-      const click = (id) => document.getElementById(id).click();
-      click("train");
-      await pause(2000);
-      click("show-table");
-      await pause(1200);
-      click("show-table");
-      click("log-scale");
-      await pause(800);
-      const strip = document.getElementById("strip");
-      strip.focus();
-      strip.dispatchEvent(new KeyboardEvent("keydown", { key: "End", bubbles: true }));
-      await pause(400);
-      return { tasks, frames };
-    });
-    const made = await generation(page);
-    assert.equal(await text(page, "#stop-reason"), "", "the run went on all the time");
-    if (await page.isEnabled("#terminate")) await page.click("#terminate");
-    console.log(`# long tasks during a run: ${tasks.length} [${tasks.join(", ")}]; ${made} generations in 4.4 s`);
-    if (tasks.length) console.log(`# long frames: ${frames.join("; ")}`);
-    assert.deepEqual(tasks, [], "no task of 50 ms or more");
     await page.close();
   });
 
