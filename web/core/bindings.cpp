@@ -10,12 +10,15 @@
 // back before each piece of work and keeps its random state afterwards; several runs may then be
 // alive at once without disturbing one another.
 
+#include "armnames.h"
+#include "armsummary.h"
 #include "beststrip.h"
 #include "chromosome.h"
 #include "define.h"
 #include "embeddedlessons.h"
 #include "environ.h"
 #include "experimentfile.h"
+#include "mergedresults.h"
 #include "numbertext.h"
 #include "plaintext.h"
 #include "random.h"
@@ -25,6 +28,7 @@
 #include "settingsfile.h"
 #include "settingtext.h"
 #include "stopreason.h"
+#include "verdict.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -443,12 +447,29 @@ public:
         line.outcome.generations = s.generations;
         line.outcome.optimum_generation = s.optimum_generation;
         line.best_so_far = stats::curve_changes(s.curve);
-        line.identity =
-            experiment::RunIdentity {experiment::settings_fingerprint(s.settings), s.seed, 1};
+        line.arm = s.arm;
+        line.arm_index = s.arm_index;
+        line.run = s.run_number;
+        line.identity = s.arm
+            ? experiment::RunIdentity {experiment::settings_fingerprint(s.settings), s.first_seed,
+                                       s.runs}
+            : experiment::RunIdentity {experiment::settings_fingerprint(s.settings), s.seed, 1};
         return experiment::result_line_text(line);
     }
 
     std::string seed() const { return std::to_string(m_state->seed); }
+
+    // The run as run `run` of the arm `arm` at `arm_index` of an experiment of `runs` runs per arm
+    // from `first_seed` on; its seed is first_seed + run.
+    void set_arm(const std::string &arm, int arm_index, std::uint64_t first_seed, int runs, int run)
+    {
+        State &s = *m_state;
+        s.arm = arm;
+        s.arm_index = arm_index;
+        s.first_seed = first_seed;
+        s.runs = runs;
+        s.run_number = run;
+    }
 
 private:
     struct State;
@@ -496,6 +517,11 @@ private:
 
         Settings settings;
         std::uint64_t seed;
+        std::optional<std::string> arm; // none outside an experiment
+        int arm_index = 0;
+        std::uint64_t first_seed = 0;
+        int runs = 1;
+        int run_number = 0;
         rng::Xoshiro128 random;
         double optimum = 0;
         bool improved = false;
@@ -562,6 +588,295 @@ val start_run(const val &settings_js, const std::string &seed_text)
     return success(val(WebRun(settings, seed)));
 }
 
+// --- experiments ---
+
+// An arm as the page holds it: {name, settings}, the name "" while the arm goes by its made name.
+struct PageArm
+{
+    std::string name;
+    Settings settings;
+};
+
+std::vector<PageArm> page_arms(const val &list)
+{
+    std::vector<PageArm> arms;
+    if (!list.isArray())
+        return arms;
+    const auto count = list["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+        const val entry = list[i];
+        PageArm &arm = arms.emplace_back();
+        if (entry.typeOf().as<std::string>() == "object" && !entry.isNull()) {
+            if (entry["name"].isString())
+                arm.name = entry["name"].as<std::string>();
+            arm.settings = from_js(entry["settings"]);
+        } else {
+            arm.settings = from_js(val::null());
+        }
+    }
+    return arms;
+}
+
+val to_js(const PageArm &arm)
+{
+    val entry = val::object();
+    entry.set("name", arm.name);
+    entry.set("settings", to_js(arm.settings));
+    return entry;
+}
+
+// The names the arms are shown by, as the desktop's Experiment tab makes them: the arm's own, or
+// how it differs from the first (the first by its own values of what the others change).
+std::vector<std::string> shown_names(const std::vector<PageArm> &arms)
+{
+    std::vector<std::string> names;
+    std::vector<Settings> others;
+    for (std::size_t i = 1; i < arms.size(); ++i)
+        others.push_back(arms[i].settings);
+    for (std::size_t i = 0; i < arms.size(); ++i) {
+        if (!arms[i].name.empty())
+            names.push_back(arms[i].name);
+        else if (i == 0)
+            names.push_back(experiment::first_arm_name(arms[0].settings, others));
+        else
+            names.push_back(experiment::difference_name(arms[i].settings, arms[0].settings));
+    }
+    return names;
+}
+
+val string_array(const std::vector<std::string> &texts)
+{
+    val list = val::array();
+    for (const std::string &text : texts)
+        list.call<void>("push", text);
+    return list;
+}
+
+val arm_names(const val &arms_js)
+{
+    return string_array(shown_names(page_arms(arms_js)));
+}
+
+// The arms of the experiment, checked and named; the runner's message for an arm at fault.
+std::optional<std::string> experiment_arms(const val &arms_js, std::vector<experiment::Arm> &arms)
+{
+    const std::vector<PageArm> page = page_arms(arms_js);
+    if (page.empty())
+        return "the experiment has no arms: add the current settings as its first arm";
+    const std::vector<std::string> names = shown_names(page);
+    std::vector<experiment::Arm> checked;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (auto error = experiment::check_settings(page[i].settings))
+            return "arm \"" + shown_name(names[i]) + "\": " + runner_message(*error);
+        if (auto fault = experiment::plain_line_fault(names[i]))
+            return "arm name: " + *fault;
+        checked.push_back({names[i], page[i].settings});
+    }
+    arms = std::move(checked);
+    return std::nullopt;
+}
+
+// The arms with `settings` added as the last, or the desktop's refusal of settings that are an
+// arm already.
+val add_arm(const val &arms_js, const val &settings_js)
+{
+    std::vector<PageArm> arms = page_arms(arms_js);
+    const Settings settings = from_js(settings_js);
+    if (auto error = experiment::check_settings(settings))
+        return failure(runner_message(*error));
+    const std::vector<std::string> names = shown_names(arms);
+    for (std::size_t i = 0; i < arms.size(); ++i) {
+        if (arms[i].settings == settings)
+            return failure("These settings are the arm \"" + shown_name(names[i])
+                           + "\" already: change a setting in the main window, then add the arm.");
+    }
+    arms.push_back({{}, settings});
+    val list = val::array();
+    for (const PageArm &arm : arms)
+        list.call<void>("push", to_js(arm));
+    return success(list);
+}
+
+// The runs per arm and first seed the page typed, checked as an experiment file checks them.
+std::optional<std::string> read_plan(int runs, const std::string &seed_text, std::uint64_t &seed)
+{
+    if (runs < 1 || runs > 100000)
+        return "--runs: " + std::to_string(runs) + " is not between 1 and 100000";
+    if (auto fault = experiment::read_whole_text(seed_text, 0, experiment::largest_file_seed, seed))
+        return "--seed: " + shown_fault(*fault);
+    if (auto fault = experiment::seeds_fault(seed, runs, experiment::largest_file_seed))
+        return "--seed: " + *fault;
+    return std::nullopt;
+}
+
+val experiment_toml(const val &arms_js, int runs, const std::string &seed_text,
+                    const std::string &title)
+{
+    std::vector<experiment::Arm> arms;
+    if (auto fault = experiment_arms(arms_js, arms))
+        return failure(*fault);
+    std::uint64_t seed = 0;
+    if (auto fault = read_plan(runs, seed_text, seed))
+        return failure(*fault);
+    if (auto fault = experiment::plain_line_fault(title))
+        return failure("title: " + *fault);
+    experiment::Plan plan;
+    plan.title = title;
+    plan.runs = runs;
+    plan.seed = seed;
+    std::ostringstream out;
+    experiment::write_experiment(out, plan, arms);
+    return success(val(out.str()));
+}
+
+val read_experiment(const std::string &toml, const std::string &file_name)
+{
+    experiment::ExperimentFile file;
+    if (auto error = experiment::parse_experiment(toml, file_name, file))
+        return failure(error->message());
+    std::vector<experiment::Arm> arms;
+    if (auto error = experiment::resolve_arms(file, {}, arms))
+        return failure(error->message());
+    val experiment = val::object();
+    experiment.set("title", file.title);
+    experiment.set("runs", file.runs);
+    experiment.set("seed", file.seed ? std::to_string(*file.seed) : std::string());
+    val list = val::array();
+    for (const experiment::Arm &arm : arms)
+        list.call<void>("push", to_js(PageArm {arm.name, arm.settings}));
+    experiment.set("arms", list);
+    return success(experiment);
+}
+
+// Run `run` of arm `arm_index`, with seed first_seed + run; its result line is the one
+// `varnelo-run --experiment` writes for it.
+val start_arm_run(const val &arms_js, int arm_index, int runs, const std::string &seed_text,
+                  int run)
+{
+    std::vector<experiment::Arm> arms;
+    if (auto fault = experiment_arms(arms_js, arms))
+        return failure(*fault);
+    std::uint64_t first_seed = 0;
+    if (auto fault = read_plan(runs, seed_text, first_seed))
+        return failure(*fault);
+    if (arm_index < 0 || std::size_t(arm_index) >= arms.size())
+        return failure("there is no arm " + std::to_string(arm_index + 1));
+    if (run < 0 || run >= runs)
+        return failure("there is no run " + std::to_string(run) + " of " + std::to_string(runs));
+    const experiment::Arm &arm = arms[std::size_t(arm_index)];
+    WebRun made(arm.settings, first_seed + std::uint64_t(run));
+    made.set_arm(arm.name, arm_index, first_seed, runs, run);
+    return success(val(std::move(made)));
+}
+
+// Result files read and merged (mergedresults.h), and, given the experiment's arms, checked
+// against them as the desktop checks the files it opens; then the figures as the runner's
+// --summarize and the desktop's tables show them.
+val summarize_results(const val &files_js, const val &arms_js)
+{
+    std::vector<std::istringstream> streams;
+    std::vector<experiment::ResultSource> sources;
+    if (files_js.isArray()) {
+        const auto count = files_js["length"].as<unsigned>();
+        streams.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const val file = files_js[i];
+            const bool is_file = file.typeOf().as<std::string>() == "object" && !file.isNull();
+            const std::string name = is_file && file["name"].isString()
+                ? file["name"].as<std::string>()
+                : "file " + std::to_string(i + 1);
+            const std::string text =
+                is_file && file["text"].isString() ? file["text"].as<std::string>() : "";
+            streams.emplace_back(text);
+            sources.push_back({name, nullptr});
+        }
+        for (std::size_t i = 0; i < streams.size(); ++i)
+            sources[i].in = &streams[i];
+    }
+    experiment::MergedResults merged;
+    if (auto error = experiment::merge_results(sources, merged))
+        return failure(plaintext::escaped(error->message()));
+
+    std::vector<stats::ArmRuns> arm_runs;
+    std::vector<std::string> missing;
+    const bool checked = arms_js.isArray();
+    if (checked) {
+        std::vector<experiment::Arm> arms;
+        if (auto fault = experiment_arms(arms_js, arms))
+            return failure(*fault);
+        std::vector<std::vector<experiment::ResultLine>> by_arm;
+        if (auto fault = experiment::runs_of_arms(merged, arms, by_arm)) {
+            std::string said = *fault;
+            if (!said.empty() && said[0] >= 'a' && said[0] <= 'z')
+                said[0] = char(said[0] - 'a' + 'A');
+            return failure(plaintext::escaped(said) + ".");
+        }
+        for (std::size_t a = 0; a < arms.size(); ++a) {
+            stats::ArmRuns &runs = arm_runs.emplace_back();
+            runs.name = arms[a].name;
+            for (const experiment::ResultLine &line : by_arm[a]) {
+                runs.outcomes.push_back(line.outcome);
+                runs.seeds.push_back(line.seed);
+            }
+            if (merged.runs) {
+                const std::vector<int> absent = experiment::missing_runs(by_arm[a], *merged.runs);
+                if (!absent.empty())
+                    missing.push_back(experiment::missing_runs_text(arms[a].name, absent));
+            }
+        }
+    } else {
+        for (const experiment::MergedArm &arm : merged.arms) {
+            stats::ArmRuns &runs = arm_runs.emplace_back();
+            runs.name = arm.name.value_or("base"); // as the runner names runs outside one
+            for (const experiment::ResultLine &line : arm.runs) {
+                runs.outcomes.push_back(line.outcome);
+                runs.seeds.push_back(line.seed);
+            }
+        }
+    }
+    const stats::ExperimentSummary summary = stats::summarize_arms(arm_runs);
+
+    val result = val::object();
+    result.set("runs", merged.runs ? val(*merged.runs) : val::null());
+    result.set("firstSeed",
+               merged.first_seed ? val(std::to_string(*merged.first_seed)) : val::null());
+    std::vector<std::string> columns;
+    for (const stats::ColumnText &column : stats::summary_columns)
+        columns.emplace_back(column.title);
+    result.set("columns", string_array(columns));
+    val rows = val::array();
+    for (const stats::ArmSummary &arm : summary.arms) {
+        std::vector<std::string> row;
+        for (std::size_t c = 0; c < stats::summary_column_count; ++c)
+            row.push_back(
+                plaintext::escaped(stats::cell_text(arm, static_cast<stats::SummaryColumn>(c))));
+        rows.call<void>("push", string_array(row));
+    }
+    result.set("rows", rows);
+    // The pairs as the desktop's pairs table has them.
+    result.set("pairColumns", string_array({"Arms", "Seeds", "p (Holm)", "A12"}));
+    val pairs = val::array();
+    for (const stats::PairSummary &pair : summary.pairs) {
+        pairs.call<void>(
+            "push",
+            string_array({plaintext::escaped(summary.arms[pair.first].name + " / "
+                                             + summary.arms[pair.second].name),
+                          std::to_string(pair.comparison.runs), stats::p_value_text(pair.p_holm),
+                          pair.a12 ? numtext::fixed_text(*pair.a12, 2) : std::string()}));
+    }
+    result.set("pairs", pairs);
+    std::vector<std::string> verdicts;
+    for (const std::string &sentence : summary.verdicts)
+        verdicts.push_back(plaintext::escaped(sentence));
+    result.set("verdicts", string_array(verdicts));
+    std::vector<std::string> notes;
+    for (const std::string &note : merged.notes)
+        notes.push_back(plaintext::escaped(note));
+    result.set("notes", string_array(notes));
+    result.set("missing", string_array(missing));
+    return success(result);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(varnelo_core)
@@ -598,4 +913,10 @@ EMSCRIPTEN_BINDINGS(varnelo_core)
     function("settingsToml", &settings_toml);
     function("lessonFromLink", &lesson_from_link);
     function("linkOfLesson", &link_of_lesson);
+    function("armNames", &arm_names);
+    function("addArm", &add_arm);
+    function("experimentToml", &experiment_toml);
+    function("readExperiment", &read_experiment);
+    function("startArmRun", &start_arm_run);
+    function("summarizeResults", &summarize_results);
 }

@@ -33,6 +33,18 @@ export interface Run {                         // one run, driven generation by 
   seed(): string;                              // the seed used, decimal (64-bit)
   delete(): void;                              // embind: frees the C++ object
 }
+export interface ExperimentArm { name: string;  // "" while the arm goes by its made name
+  settings: Settings; }
+export interface Experiment { title: string; runs: number; seed: string;  // seed "" when the file has none
+  arms: ExperimentArm[]; }
+export interface ResultFile { name: string; text: string; }  // a file of result lines, named as messages name it
+export interface ResultSummary {
+  runs: number | null; firstSeed: string | null;   // the plan the lines give, when they give one
+  columns: string[]; rows: string[][];             // the arms' table, as varnelo-run --summarize prints it
+  pairColumns: string[]; pairs: string[][];        // every pair of arms, as the desktop's pairs table
+  verdicts: string[]; notes: string[];
+  missing: string[];                               // "Gray encoding: runs 12–19 missing", per arm
+}
 export interface VarneloCore {
   rules(): SettingRule[];
   defaultSettings(): Settings;
@@ -50,6 +62,16 @@ export interface VarneloCore {
   settingsToml(settings: Settings): string;    // "" for settings that check() refuses
   lessonFromLink(param: string): Outcome<Lesson>;  // a lesson carried in a link (see linkOfLesson)
   linkOfLesson(toml: string): string;          // the URL-safe parameter value carrying a lesson file
+  // Experiments. Arms are named by how they differ (the desktop's made names) unless named.
+  armNames(arms: ExperimentArm[]): string[];
+  addArm(arms: ExperimentArm[], settings: Settings): Outcome<ExperimentArm[]>;  // refuses an arm twice
+  experimentToml(arms: ExperimentArm[], runs: number, seed: string, title: string): Outcome<string>;
+  readExperiment(toml: string, fileName: string): Outcome<Experiment>;  // errors "file:line: key: what"
+  // Run `run` (0..runs-1) of arms[armIndex], seed firstSeed + run: its resultLine() is the line
+  // varnelo-run --experiment writes for it.
+  startArmRun(arms: ExperimentArm[], armIndex: number, runs: number, seed: string, run: number): Outcome<Run>;
+  // Result files merged; with arms, checked against them as the desktop checks files it opens.
+  summarizeResults(files: ResultFile[], arms: ExperimentArm[] | null): Outcome<ResultSummary>;
 }
 // The module factory, built with MODULARIZE + EXPORT_ES6: `import createVarnelo from "./varnelo-core.js"`
 // then `const core = await createVarnelo()` gives VarneloCore (functions on the module object).
