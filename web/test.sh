@@ -15,4 +15,4 @@ scripts/web --build
 echo "=== the page's unit tests ==="
 node web/tools/unit.mjs
 echo "=== the page in Chromium ==="
-node --test web/test/browser/page.test.mjs
+node --test web/test/browser/page.test.mjs web/test/browser/experiment.test.mjs

@@ -698,10 +698,13 @@ val add_arm(const val &arms_js, const val &settings_js)
 }
 
 // The runs per arm and first seed the page typed, checked as an experiment file checks them.
-std::optional<std::string> read_plan(int runs, const std::string &seed_text, std::uint64_t &seed)
+std::optional<std::string> read_plan(const std::string &runs_text, const std::string &seed_text,
+                                     int &runs, std::uint64_t &seed)
 {
-    if (runs < 1 || runs > 100000)
-        return "--runs: " + std::to_string(runs) + " is not between 1 and 100000";
+    std::uint64_t whole = 0;
+    if (auto fault = experiment::read_whole_text(runs_text, 1, 100000, whole))
+        return "--runs: " + shown_fault(*fault);
+    runs = static_cast<int>(whole);
     if (auto fault = experiment::read_whole_text(seed_text, 0, experiment::largest_file_seed, seed))
         return "--seed: " + shown_fault(*fault);
     if (auto fault = experiment::seeds_fault(seed, runs, experiment::largest_file_seed))
@@ -709,14 +712,15 @@ std::optional<std::string> read_plan(int runs, const std::string &seed_text, std
     return std::nullopt;
 }
 
-val experiment_toml(const val &arms_js, int runs, const std::string &seed_text,
+val experiment_toml(const val &arms_js, const std::string &runs_text, const std::string &seed_text,
                     const std::string &title)
 {
     std::vector<experiment::Arm> arms;
     if (auto fault = experiment_arms(arms_js, arms))
         return failure(*fault);
+    int runs = 0;
     std::uint64_t seed = 0;
-    if (auto fault = read_plan(runs, seed_text, seed))
+    if (auto fault = read_plan(runs_text, seed_text, runs, seed))
         return failure(*fault);
     if (auto fault = experiment::plain_line_fault(title))
         return failure("title: " + *fault);
@@ -750,14 +754,15 @@ val read_experiment(const std::string &toml, const std::string &file_name)
 
 // Run `run` of arm `arm_index`, with seed first_seed + run; its result line is the one
 // `varnelo-run --experiment` writes for it.
-val start_arm_run(const val &arms_js, int arm_index, int runs, const std::string &seed_text,
-                  int run)
+val start_arm_run(const val &arms_js, int arm_index, const std::string &runs_text,
+                  const std::string &seed_text, int run)
 {
     std::vector<experiment::Arm> arms;
     if (auto fault = experiment_arms(arms_js, arms))
         return failure(*fault);
+    int runs = 0;
     std::uint64_t first_seed = 0;
-    if (auto fault = read_plan(runs, seed_text, first_seed))
+    if (auto fault = read_plan(runs_text, seed_text, runs, first_seed))
         return failure(*fault);
     if (arm_index < 0 || std::size_t(arm_index) >= arms.size())
         return failure("there is no arm " + std::to_string(arm_index + 1));

@@ -65,11 +65,12 @@ export interface VarneloCore {
   // Experiments. Arms are named by how they differ (the desktop's made names) unless named.
   armNames(arms: ExperimentArm[]): string[];
   addArm(arms: ExperimentArm[], settings: Settings): Outcome<ExperimentArm[]>;  // refuses an arm twice
-  experimentToml(arms: ExperimentArm[], runs: number, seed: string, title: string): Outcome<string>;
+  experimentToml(arms: ExperimentArm[], runs: string, seed: string, title: string): Outcome<string>;
   readExperiment(toml: string, fileName: string): Outcome<Experiment>;  // errors "file:line: key: what"
+  // runs and seed as typed: "30", "1"; refused in the runner's words ("--runs: ...").
   // Run `run` (0..runs-1) of arms[armIndex], seed firstSeed + run: its resultLine() is the line
   // varnelo-run --experiment writes for it.
-  startArmRun(arms: ExperimentArm[], armIndex: number, runs: number, seed: string, run: number): Outcome<Run>;
+  startArmRun(arms: ExperimentArm[], armIndex: number, runs: string, seed: string, run: number): Outcome<Run>;
   // Result files merged; with arms, checked against them as the desktop checks files it opens.
   summarizeResults(files: ResultFile[], arms: ExperimentArm[] | null): Outcome<ResultSummary>;
 }

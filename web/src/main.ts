@@ -4,6 +4,7 @@
 // convergence chart and the lessons. The engine runs in a worker; this thread only shows.
 import type { Lesson, SettingRule, Settings, VarneloCore } from "./core";
 import { Series, draw, lines } from "./chart";
+import { ExperimentView } from "./experiment";
 import { loadCore } from "./loadcore";
 import {
   geneAfterKey,
@@ -60,6 +61,11 @@ class Page {
   private stripLabelledAt = 0; // when the strip's cells last had their words
   private labelled: string[] = []; // the words the cells have
   private lessonLink: LessonRequest = { kind: "none" };
+
+  // The settings the run view holds, for the Experiment view's new arms.
+  get currentSettings(): Settings {
+    return { ...this.settings };
+  }
 
   constructor(private readonly core: VarneloCore) {
     this.settings = core.defaultSettings();
@@ -669,7 +675,8 @@ async function start(): Promise<void> {
   const loading = byId("loading");
   try {
     const core = await loadCore(import.meta.url);
-    new Page(core);
+    const page = new Page(core);
+    new ExperimentView(core, () => page.currentSettings);
     loading.hidden = true;
     byId("run-view").hidden = false;
     document.body.dataset.ready = "true";

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages between the page and the engine's worker.
-import type { Settings } from "./core";
+import type { ExperimentArm, Settings } from "./core";
 
 export type ToWorker =
   | { type: "start"; settings: Settings; seed: string }
@@ -45,3 +45,18 @@ export type FromWorker =
   | Frame
   | { type: "refused"; message: string } // a run that could not start
   | { type: "failed"; message: string }; // the engine itself failed
+
+// The experiment's pool: one run of one arm per message, answered with its result line.
+export interface ToExperimentWorker {
+  arms: ExperimentArm[];
+  arm: number;
+  runs: string; // per arm, as typed
+  seed: string;
+  run: number;
+  slot: number; // where its line goes, arm by arm and run by run
+}
+
+export type FromExperimentWorker =
+  | { type: "done"; slot: number; line: string }
+  | { type: "refused"; slot: number; message: string }
+  | { type: "failed"; message: string };

@@ -31,7 +31,8 @@ const common = {
 };
 await esbuild.build({
   ...common,
-  entryPoints: { app: join(web, "src", "main.ts"), worker: join(web, "src", "worker.ts") },
+  entryPoints: { app: join(web, "src", "main.ts"), worker: join(web, "src", "worker.ts"),
+                 expworker: join(web, "src", "expworker.ts") },
   format: "esm",
   outdir: out,
 });
@@ -55,6 +56,7 @@ const files = [
   "varnelo.svg",
   "app.js",
   "worker.js",
+  "expworker.js",
   ...coreFiles.filter((name) => existsSync(join(out, name))),
 ];
 const digest = createHash("sha256");

@@ -42,6 +42,7 @@ for (const settings of [base, typed([["encoding", "gray"]], base),
                         typed([["mutation-rate", "0"]], base)])
   arms = value(core.addArm(arms, settings));
 const runs = 5;
+const runsText = String(runs);
 const seed = "11";
 
 // Every run of every arm made in the module, as the page's workers make them, in the runner's
@@ -50,7 +51,7 @@ function moduleLines(steps = 7) {
   const lines = [];
   for (let a = 0; a < arms.length; ++a) {
     for (let r = 0; r < runs; ++r) {
-      const run = value(core.startArmRun(arms, a, runs, seed, r));
+      const run = value(core.startArmRun(arms, a, runsText, seed, r));
       while (run.step(steps)) {}
       lines.push(run.resultLine());
       run.delete();
@@ -88,7 +89,7 @@ describe("arms", () => {
   });
 
   test("an experiment goes to a file and back", () => {
-    const toml = value(core.experimentToml(arms, runs, seed, "Gray or not"));
+    const toml = value(core.experimentToml(arms, runsText, seed, "Gray or not"));
     const read = value(core.readExperiment(toml, "study.toml"));
     assert.equal(read.title, "Gray or not");
     assert.equal(read.runs, runs);
@@ -99,15 +100,16 @@ describe("arms", () => {
 
   test("a bad plan or file is refused with its place", () => {
     const cases = [
-      [core.experimentToml(arms, 0, seed, ""), /^--runs: 0 is not between 1 and 100000$/],
-      [core.experimentToml(arms, runs, "-1", ""), /^--seed: /],
-      [core.experimentToml(arms, runs, "9223372036854775806", ""), /^--seed: /],
-      [core.experimentToml([], runs, seed, ""), /no arms/],
+      [core.experimentToml(arms, "0", seed, ""), /^--runs: 0 is not between 1 and 100000$/],
+      [core.experimentToml(arms, "many", seed, ""), /^--runs: 'many' is not a whole number$/],
+      [core.experimentToml(arms, runsText, "-1", ""), /^--seed: /],
+      [core.experimentToml(arms, runsText, "9223372036854775806", ""), /^--seed: .*/],
+      [core.experimentToml([], runsText, seed, ""), /no arms/],
       [core.readExperiment('runs = 5\n[[arm]]\nname = "a"\ngenes = 500\n', "study.toml"),
        /^study\.toml:4: genes: /],
       [core.readExperiment("runs = \n", "study.toml"), /^study\.toml:1: /],
-      [core.startArmRun(arms, 3, runs, seed, 0), /no arm 4/],
-      [core.startArmRun(arms, 0, runs, seed, runs), /no run 5 of 5/],
+      [core.startArmRun(arms, 3, runsText, seed, 0), /no arm 4/],
+      [core.startArmRun(arms, 0, runsText, seed, runs), /no run 5 of 5/],
     ];
     for (const [outcome, message] of cases) {
       assert.equal(outcome.ok, false);
@@ -122,7 +124,7 @@ describe("results", () => {
   test("a three-arm experiment's result lines are varnelo-run --experiment's, byte for byte",
        { skip: noRunner }, () => {
     const file = join(scratch, "study.toml");
-    writeFileSync(file, value(core.experimentToml(arms, runs, seed, "")));
+    writeFileSync(file, value(core.experimentToml(arms, runsText, seed, "")));
     const results = join(scratch, "native.jsonl");
     execFileSync(runner, ["--experiment", file, "--results", results, "-q", "--jobs", "1"],
                  { stdio: "ignore" });

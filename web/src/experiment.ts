@@ -1,0 +1,341 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Experiment view: arms made of the run view's settings, their runs made by a pool of workers,
+// and the results as the desktop's Experiment tab and varnelo-run --summarize show them. Every name,
+// message, figure and sentence comes from the module; this file only lays them out.
+import type { ExperimentArm, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
+import { jobsOf, jsonLines, poolSize, progressText, type Job } from "./experimentlogic";
+import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
+
+function byId<T extends HTMLElement>(id: string): T {
+  const element = document.getElementById(id);
+  if (!element) throw new Error(`the page lacks #${id}`);
+  return element as T;
+}
+
+function show(element: HTMLElement, text: string): void {
+  element.textContent = text;
+  element.hidden = text === "";
+}
+
+function download(name: string, text: string, type: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+// A table of texts: the first column names the row.
+function fillTable(table: HTMLTableElement, caption: string, columns: string[], rows: string[][]): void {
+  table.replaceChildren();
+  table.createCaption().textContent = caption;
+  const head = table.createTHead().insertRow();
+  for (const title of columns) {
+    const th = document.createElement("th");
+    th.scope = "col";
+    th.textContent = title;
+    head.append(th);
+  }
+  const body = table.createTBody();
+  for (const row of rows) {
+    const tr = body.insertRow();
+    row.forEach((cell, c) => {
+      const element = document.createElement(c === 0 ? "th" : "td");
+      if (c === 0) (element as HTMLTableCellElement).scope = "row";
+      element.textContent = cell;
+      tr.append(element);
+    });
+  }
+}
+
+interface Batch {
+  arms: ExperimentArm[];
+  runs: string;
+  seed: string;
+  jobs: Job[];
+  next: number; // the first job not handed out
+  done: number;
+  started: number; // performance.now() at Run
+  workers: Worker[];
+}
+
+export class ExperimentView {
+  private arms: ExperimentArm[] = [];
+  private lines: (string | undefined)[] = []; // by slot: arm by arm, run by run
+  private batch: Batch | null = null;
+  private readonly list = byId<HTMLSelectElement>("arm-list");
+  private readonly message = byId("experiment-message");
+
+  constructor(
+    private readonly core: VarneloCore,
+    private readonly currentSettings: () => Settings,
+  ) {
+    byId("add-arm").addEventListener("click", () => this.addArm());
+    byId("remove-arm").addEventListener("click", () => this.removeArm());
+    this.list.addEventListener("change", () => this.refreshButtons());
+    this.list.addEventListener("keydown", (event) => {
+      if (event.key === "Delete") this.removeArm();
+    });
+    byId("run-experiment").addEventListener("click", () => this.run());
+    byId("cancel-experiment").addEventListener("click", () => this.cancel());
+    byId("export-results").addEventListener("click", () => this.exportResults());
+    byId("export-experiment").addEventListener("click", () => this.exportExperiment());
+    for (const id of ["runs-per-arm", "first-seed"])
+      byId(id).addEventListener("input", () => this.clearResults());
+    const experimentFile = byId<HTMLInputElement>("experiment-file");
+    experimentFile.addEventListener("change", () => void this.openExperiment(experimentFile));
+    const resultFiles = byId<HTMLInputElement>("result-files");
+    resultFiles.addEventListener("change", () => void this.openResults(resultFiles));
+    this.fillArms();
+  }
+
+  private get runsText(): string {
+    return byId<HTMLInputElement>("runs-per-arm").value.trim();
+  }
+
+  private get seedText(): string {
+    return byId<HTMLInputElement>("first-seed").value.trim();
+  }
+
+  // --- the arms ---
+
+  private fillArms(selected = this.list.selectedIndex): void {
+    const names = this.core.armNames(this.arms);
+    this.list.replaceChildren(...names.map((name, i) => new Option(name, String(i))));
+    if (names.length) this.list.selectedIndex = Math.min(Math.max(selected, 0), names.length - 1);
+    this.refreshButtons();
+  }
+
+  private refreshButtons(): void {
+    const running = this.batch !== null;
+    const hasArms = this.arms.length > 0;
+    byId<HTMLButtonElement>("add-arm").disabled = running;
+    byId<HTMLButtonElement>("remove-arm").disabled = running || this.list.selectedIndex < 0;
+    byId<HTMLButtonElement>("run-experiment").disabled = running || !hasArms;
+    byId<HTMLButtonElement>("cancel-experiment").disabled = !running;
+    byId<HTMLButtonElement>("export-experiment").disabled = !hasArms;
+    byId<HTMLButtonElement>("export-results").disabled = running || jsonLines(this.lines) === "";
+    this.list.disabled = running;
+    for (const id of ["runs-per-arm", "first-seed", "experiment-file", "result-files"])
+      byId<HTMLInputElement>(id).disabled = running;
+  }
+
+  private addArm(): void {
+    const outcome = this.core.addArm(this.arms, this.currentSettings());
+    if (!outcome.ok) {
+      show(this.message, outcome.error);
+      return;
+    }
+    show(this.message, "");
+    this.arms = outcome.value;
+    this.clearResults();
+    this.fillArms(this.arms.length - 1);
+  }
+
+  private removeArm(): void {
+    const at = this.list.selectedIndex;
+    if (at < 0 || this.batch) return;
+    this.arms = this.arms.filter((_, i) => i !== at);
+    show(this.message, "");
+    this.clearResults();
+    this.fillArms(at);
+    this.list.focus();
+  }
+
+  private async openExperiment(input: HTMLInputElement): Promise<void> {
+    const file = input.files?.[0];
+    input.value = "";
+    if (!file) return;
+    const outcome = this.core.readExperiment(await file.text(), file.name);
+    if (!outcome.ok) {
+      show(this.message, outcome.error); // the experiment shown stays
+      return;
+    }
+    show(this.message, "");
+    this.arms = outcome.value.arms;
+    byId<HTMLInputElement>("runs-per-arm").value = String(outcome.value.runs);
+    if (outcome.value.seed) byId<HTMLInputElement>("first-seed").value = outcome.value.seed;
+    this.clearResults();
+    this.fillArms(0);
+  }
+
+  // --- the runs ---
+
+  private run(): void {
+    if (this.batch) return;
+    // The module checks the plan as a file would hold it.
+    const plan = this.core.experimentToml(this.arms, this.runsText, this.seedText, "");
+    if (!plan.ok) {
+      show(this.message, plan.error);
+      return;
+    }
+    show(this.message, "");
+    const runs = Number(this.runsText);
+    this.lines = [];
+    const count = poolSize(navigator.hardwareConcurrency);
+    const batch: Batch = {
+      arms: this.arms.map((arm) => ({ ...arm })),
+      runs: this.runsText,
+      seed: this.seedText,
+      jobs: jobsOf(this.arms.length, runs),
+      next: 0,
+      done: 0,
+      started: performance.now(),
+      workers: [],
+    };
+    this.batch = batch;
+    for (let i = 0; i < Math.min(count, batch.jobs.length); ++i) {
+      const worker = new Worker(new URL("expworker.js", import.meta.url), { type: "module" });
+      worker.onmessage = (event: MessageEvent<FromExperimentWorker>) => this.arrived(batch, worker, event.data);
+      worker.onerror = (event) => this.stop(`The engine failed: ${event.message}`);
+      batch.workers.push(worker);
+      this.handOut(batch, worker);
+    }
+    byId("experiment-results").hidden = true;
+    this.showProgress();
+    this.refreshButtons();
+  }
+
+  private handOut(batch: Batch, worker: Worker): void {
+    const job = batch.jobs[batch.next++];
+    if (!job) return;
+    const message: ToExperimentWorker = {
+      arms: batch.arms,
+      arm: job.arm,
+      runs: batch.runs,
+      seed: batch.seed,
+      run: job.run,
+      slot: job.slot,
+    };
+    worker.postMessage(message);
+  }
+
+  private arrived(batch: Batch, worker: Worker, message: FromExperimentWorker): void {
+    if (this.batch !== batch) return;
+    switch (message.type) {
+      case "done":
+        this.lines[message.slot] = message.line;
+        ++batch.done;
+        if (batch.done === batch.jobs.length) {
+          this.stop("");
+          return;
+        }
+        this.handOut(batch, worker);
+        this.showProgress();
+        return;
+      case "refused":
+      case "failed":
+        this.stop(message.message);
+        return;
+    }
+  }
+
+  private cancel(): void {
+    if (!this.batch) return;
+    const { done, jobs } = this.batch;
+    this.stop("");
+    byId("experiment-progress-text").textContent = `Cancelled: ${done} of ${jobs.length} runs made.`;
+  }
+
+  // Ends the runs: the workers go, the runs made stay and are summarized.
+  private stop(error: string): void {
+    const batch = this.batch;
+    if (!batch) return;
+    for (const worker of batch.workers) worker.terminate();
+    this.batch = null;
+    show(this.message, error);
+    const seconds = (performance.now() - batch.started) / 1000;
+    byId<HTMLProgressElement>("experiment-progress").value = batch.done / batch.jobs.length;
+    byId("experiment-progress-text").textContent =
+      batch.done === batch.jobs.length
+        ? `${batch.done} runs made in ${seconds.toFixed(1)} s.`
+        : `${batch.done} of ${batch.jobs.length} runs made.`;
+    this.summarize([{ name: "this page's runs", text: jsonLines(this.lines) }]);
+    this.refreshButtons();
+  }
+
+  private showProgress(): void {
+    const batch = this.batch;
+    if (!batch) return;
+    const total = batch.jobs.length;
+    byId<HTMLProgressElement>("experiment-progress").value = batch.done / total;
+    byId("experiment-progress-text").textContent = progressText(
+      batch.done,
+      total,
+      (performance.now() - batch.started) / 1000,
+    );
+  }
+
+  // --- the results ---
+
+  private clearResults(): void {
+    if (this.batch) return;
+    this.lines = [];
+    byId("experiment-results").hidden = true;
+    byId<HTMLProgressElement>("experiment-progress").value = 0;
+    byId("experiment-progress-text").textContent = "";
+    this.refreshButtons();
+  }
+
+  private async openResults(input: HTMLInputElement): Promise<void> {
+    const chosen = Array.from(input.files ?? []);
+    input.value = "";
+    if (!chosen.length) return;
+    const files: ResultFile[] = await Promise.all(
+      chosen.map(async (file) => ({ name: file.name, text: await file.text() })),
+    );
+    if (this.summarize(files)) {
+      // The results shown are the files': the page's own runs are gone.
+      this.lines = [];
+      this.refreshButtons();
+    }
+  }
+
+  // Shows the summary of `files`, checked against the arms when there are any; false when the
+  // module refused them (its message is shown and the results shown stay).
+  private summarize(files: ResultFile[]): boolean {
+    const outcome = this.core.summarizeResults(files, this.arms.length ? this.arms : null);
+    if (!outcome.ok) {
+      show(this.message, outcome.error);
+      return false;
+    }
+    this.showSummary(outcome.value);
+    return true;
+  }
+
+  private showSummary(summary: ResultSummary): void {
+    fillTable(byId("summary-table"), "Final best per arm", summary.columns, summary.rows);
+    fillTable(byId("pairs-table"), "Compared on the seeds both arms ran; p adjusted for the number of pairs (Holm)", summary.pairColumns, summary.pairs);
+    byId("pairs").hidden = summary.rows.length <= 2;
+    byId("verdict").replaceChildren(
+      ...summary.verdicts.map((sentence) => {
+        const p = document.createElement("p");
+        p.textContent = sentence;
+        return p;
+      }),
+    );
+    byId("experiment-notes").replaceChildren(
+      ...[...summary.missing, ...summary.notes].map((note) => {
+        const li = document.createElement("li");
+        li.textContent = note;
+        return li;
+      }),
+    );
+    byId("experiment-results").hidden = false;
+  }
+
+  private exportResults(): void {
+    const text = jsonLines(this.lines);
+    if (text) download("varnelo-results.jsonl", text, "application/jsonl");
+  }
+
+  private exportExperiment(): void {
+    const outcome = this.core.experimentToml(this.arms, this.runsText, this.seedText, "");
+    if (!outcome.ok) show(this.message, outcome.error);
+    else download("experiment.toml", outcome.value, "application/toml");
+  }
+}

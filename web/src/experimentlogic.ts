@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The experiment view's own small decisions, apart from the DOM so that node can test them. The
+// rules of experiments themselves (names, files, statistics) are the module's.
+
+// How many workers make runs at once: every core but the one the page draws on, at least one.
+export function poolSize(hardwareConcurrency: number | undefined): number {
+  const cores = Number.isFinite(hardwareConcurrency) ? Math.floor(hardwareConcurrency as number) : 1;
+  return Math.max(1, cores - 1);
+}
+
+// One run to make: run `run` of arm `arm`; `slot` is its place in the results, arm by arm and run
+// by run, the order varnelo-run writes them in.
+export interface Job {
+  arm: number;
+  run: number;
+  slot: number;
+}
+
+export function jobsOf(arms: number, runs: number): Job[] {
+  const jobs: Job[] = [];
+  for (let arm = 0; arm < arms; ++arm)
+    for (let run = 0; run < runs; ++run) jobs.push({ arm, run, slot: arm * runs + run });
+  return jobs;
+}
+
+// The result lines made so far as a file of JSON Lines, in the order of their slots; the runs not
+// made are left out.
+export function jsonLines(lines: readonly (string | undefined)[]): string {
+  const made = lines.filter((line): line is string => typeof line === "string" && line !== "");
+  return made.length ? made.join("\n") + "\n" : "";
+}
+
+// "about 1 min 20 s left": the runs still to make at the pace of those made; "" before a run has
+// ended, when there is nothing to go by.
+export function timeLeftText(done: number, total: number, elapsedSeconds: number): string {
+  if (done <= 0 || total <= done || !(elapsedSeconds >= 0)) return "";
+  const left = Math.ceil((elapsedSeconds / done) * (total - done));
+  if (left < 60) return `about ${Math.max(left, 1)} s left`;
+  const minutes = Math.floor(left / 60);
+  const seconds = left % 60;
+  if (minutes >= 60) return `about ${Math.floor(minutes / 60)} h ${minutes % 60} min left`;
+  return seconds ? `about ${minutes} min ${seconds} s left` : `about ${minutes} min left`;
+}
+
+export function progressText(done: number, total: number, elapsedSeconds: number): string {
+  const left = timeLeftText(done, total, elapsedSeconds);
+  return `${done} of ${total} runs made` + (left ? `, ${left}` : "");
+}

@@ -1,0 +1,160 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Experiment view in a real browser: three arms made from the run view's settings, their runs
+// made by the pool of workers, the exported JSON Lines and the summary against varnelo-run's,
+// refusals, accessibility and screenshots.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { open, root, setSetting, shots, text } from "./harness.mjs";
+
+const require = createRequire(import.meta.url);
+const axeSource = require.resolve("axe-core/axe.min.js");
+const runner =
+  process.env.VARNELO_RUN ||
+  [join(root, "build", "release", "tools", "varnelo-run")].find((path) => existsSync(path));
+const noRunner = !runner && "no varnelo-run: build the release preset or set VARNELO_RUN";
+
+let browser;
+const scratch = mkdtempSync(join(tmpdir(), "varnelo-experiment-page-"));
+before(async () => {
+  browser = await open();
+  mkdirSync(shots, { recursive: true });
+});
+after(async () => {
+  await browser?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+async function axe(page) {
+  await page.addScriptTag({ path: axeSource });
+  return page.evaluate(async () => {
+    const result = await globalThis.axe.run(document, { runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+}
+
+// What a download button saves, as text.
+async function downloaded(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click(selector)]);
+  const path = join(scratch, download.suggestedFilename());
+  await download.saveAs(path);
+  return readFileSync(path, "utf8");
+}
+
+// Three arms added as a person adds them: the base, Gray code, no mutation rate.
+async function threeArms(page) {
+  await setSetting(page, "function", "The Griewank's function");
+  await setSetting(page, "population", "20");
+  await setSetting(page, "generations", "60");
+  await page.click("#add-arm");
+  await setSetting(page, "encoding", "Gary encoding");
+  await page.click("#add-arm");
+  await setSetting(page, "encoding", "Binary encoding");
+  await setSetting(page, "mutation-rate", "0");
+  await page.click("#add-arm");
+  await page.fill("#runs-per-arm", "6");
+  await page.fill("#first-seed", "11");
+}
+
+async function runAll(page) {
+  await page.click("#run-experiment");
+  await page.waitForFunction(() => /runs made in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
+                             null, { timeout: 60000 });
+}
+
+// The table as varnelo-run --summarize lays it out.
+async function laidOut(page) {
+  return page.evaluate(() => {
+    const rows = [...document.querySelectorAll("#summary-table tr")].map((tr) => [...tr.children].map((c) => c.textContent));
+    const width = (t) => [...t].length;
+    const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => width(r[c]))));
+    const lines = rows.map((r) => r.map((cell, c) => {
+      const pad = " ".repeat(widths[c] - width(cell));
+      return c === 0 ? cell + pad : pad + cell;
+    }).join("  ").trimEnd());
+    const verdicts = [...document.querySelectorAll("#verdict p")].map((p) => p.textContent);
+    if (verdicts.length) lines.push("", ...verdicts);
+    return lines.join("\n") + "\n";
+  });
+}
+
+describe("the experiment view", () => {
+  it("runs three arms in workers as varnelo-run --experiment does, and summarizes them as --summarize", { skip: noRunner }, async () => {
+    const page = await browser.page();
+    await threeArms(page);
+    assert.deepEqual(await page.locator("#arm-list option").allInnerTexts(),
+                     ["Binary encoding, Mutation rate 0.01", "Gray encoding", "Mutation rate 0"]);
+    await runAll(page);
+    const lines = await downloaded(page, "#export-results");
+    const toml = await downloaded(page, "#export-experiment");
+    writeFileSync(join(scratch, "study.toml"), toml);
+    const native = join(scratch, "native.jsonl");
+    execFileSync(runner, ["--experiment", join(scratch, "study.toml"), "--results", native, "-q"], { stdio: "ignore" });
+    assert.equal(lines, readFileSync(native, "utf8"), "the JSON Lines, byte for byte");
+    const summary = execFileSync(runner, ["--summarize", native], { encoding: "utf8" });
+    assert.equal(await laidOut(page), summary, "the table and the verdict");
+    assert.equal(await page.isVisible("#pairs"), true, "three arms show every pair");
+    assert.equal(await page.locator("#pairs-table tbody tr").count(), 3);
+    assert.deepEqual(await axe(page), [], "no accessibility violations with the results shown");
+    for (const [width, height] of [[1366, 768], [768, 1024]]) {
+      await page.setViewportSize({ width, height });
+      await page.locator("#experiment").scrollIntoViewIfNeeded();
+      await page.screenshot({ path: join(shots, `experiment-${width}x${height}.png`) });
+    }
+    await page.close();
+  });
+
+  it("refuses an arm twice, a bad plan and foreign result files, in the module's words", async () => {
+    const page = await browser.page();
+    await page.click("#add-arm");
+    await page.click("#add-arm");
+    const message = page.locator("#experiment-message");
+    assert.equal(await message.getAttribute("role"), "alert");
+    assert.match(await message.innerText(), /^These settings are the arm "Base" already/);
+    assert.equal(await page.locator("#arm-list option").count(), 1, "nothing was added");
+    await page.fill("#runs-per-arm", "0");
+    await page.click("#run-experiment");
+    assert.equal(await message.innerText(), "--runs: 0 is not between 1 and 100000");
+    assert.equal(await page.isDisabled("#cancel-experiment"), true, "nothing runs");
+    const foreign = join(scratch, "foreign.jsonl");
+    writeFileSync(foreign, '{"format":2,"arm":"naive"}\n');
+    await page.setInputFiles("#result-files", foreign);
+    await page.waitForFunction(() => /^foreign\.jsonl:1: /.test(document.querySelector("#experiment-message")?.textContent ?? ""));
+    assert.equal(await page.isHidden("#experiment-results"), true, "no results shown");
+    // Remove by the keyboard.
+    await page.focus("#arm-list");
+    await page.keyboard.press("Delete");
+    assert.equal(await page.locator("#arm-list option").count(), 0);
+    assert.equal(await page.isDisabled("#run-experiment"), true);
+    await page.close();
+  });
+
+  it("cancels the runs and keeps those made, then opens them again merged", async () => {
+    const page = await browser.page();
+    await threeArms(page);
+    await setSetting(page, "generations", "3000");
+    await page.click("#add-arm");
+    await page.fill("#runs-per-arm", "40");
+    await page.click("#run-experiment");
+    await page.waitForFunction(() => /runs made, about/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
+                               null, { timeout: 60000 });
+    await page.click("#cancel-experiment");
+    assert.match(await text(page, "#experiment-progress-text"), /^Cancelled: \d+ of 160 runs made\.$/);
+    assert.equal(await page.isEnabled("#run-experiment"), true);
+    assert.match(await text(page, "#experiment-notes"), /missing/);
+    const lines = await downloaded(page, "#export-results");
+    const path = join(scratch, "part.jsonl");
+    writeFileSync(path, lines);
+    const made = lines.trimEnd().split("\n").length;
+    await page.setInputFiles("#result-files", [path, path]);
+    await page.waitForFunction(() => document.querySelector("#experiment-message")?.hidden);
+    const counts = await page.locator("#summary-table tbody tr td:nth-child(2)").allInnerTexts();
+    assert.equal(counts.map(Number).reduce((a, b) => a + b, 0), made, "a run in both files counts once");
+    await page.close();
+  });
+});

@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { jobsOf, jsonLines, poolSize, timeLeftText } from "../../src/experimentlogic";
+
+describe("experiment view logic", () => {
+  it("leaves the page a core, and keeps at least one worker", () => {
+    const cases: [number | undefined, number][] = [[undefined, 1], [0, 1], [1, 1], [2, 1], [8, 7], [NaN, 1]];
+    for (const [cores, workers] of cases) assert.equal(poolSize(cores), workers, String(cores));
+  });
+
+  it("orders the runs arm by arm, run by run, and leaves the runs not made out of the file", () => {
+    assert.deepEqual(jobsOf(2, 2), [
+      { arm: 0, run: 0, slot: 0 }, { arm: 0, run: 1, slot: 1 },
+      { arm: 1, run: 0, slot: 2 }, { arm: 1, run: 1, slot: 3 },
+    ]);
+    const lines: (string | undefined)[] = [];
+    lines[3] = "d";
+    lines[0] = "a";
+    assert.equal(jsonLines(lines), "a\nd\n");
+    assert.equal(jsonLines([]), "");
+  });
+
+  it("says the time left at the pace of the runs made", () => {
+    const cases: [number, number, number, string][] = [
+      [0, 10, 5, ""], // nothing to go by yet
+      [10, 10, 5, ""], // done
+      [5, 10, 5, "about 5 s left"],
+      [1, 100, 0.001, "about 1 s left"],
+      [1, 3, 40, "about 1 min 20 s left"],
+      [1, 3, 60, "about 2 min left"],
+      [1, 4, 3000, "about 2 h 30 min left"],
+    ];
+    for (const [done, total, seconds, said] of cases) assert.equal(timeLeftText(done, total, seconds), said);
+  });
+});
