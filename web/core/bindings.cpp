@@ -21,6 +21,7 @@
 #include "mergedresults.h"
 #include "numbertext.h"
 #include "plaintext.h"
+#include "quantiles.h"
 #include "random.h"
 #include "resultline.h"
 #include "settings.h"
@@ -33,12 +34,14 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -774,6 +777,68 @@ val start_arm_run(const val &arms_js, int arm_index, const std::string &runs_tex
     return success(val(std::move(made)));
 }
 
+// --- the experiment's charts ---
+
+// The points a chart draws a best-so-far band by, as the desktop's charts do.
+constexpr std::size_t chart_points = 400;
+
+val number_array(const std::vector<double> &values)
+{
+    val list = val::array();
+    for (double value : values)
+        list.call<void>("push", value);
+    return list;
+}
+
+val box_of(const std::vector<double> &values)
+{
+    const std::optional<stats::BoxPlot> box = stats::box_plot(values);
+    if (!box)
+        return val::null();
+    val shown = val::object();
+    shown.set("lowerWhisker", box->lower_whisker);
+    shown.set("lowerQuartile", box->lower_quartile);
+    shown.set("median", box->median);
+    shown.set("upperQuartile", box->upper_quartile);
+    shown.set("upperWhisker", box->upper_whisker);
+    shown.set("outliers", number_array(box->outliers));
+    shown.set("least", *std::min_element(values.begin(), values.end()));
+    shown.set("most", *std::max_element(values.begin(), values.end()));
+    return shown;
+}
+
+// One arm's figures for the charts: the box plots of its runs' final bests and lengths, and its
+// best-so-far band at the generations a chart draws.
+val arm_chart(const std::string &name, const std::vector<experiment::ResultLine> &runs)
+{
+    std::vector<double> finals;
+    std::vector<double> lengths;
+    std::vector<std::span<const stats::CurveChange>> curves;
+    std::size_t length = 0;
+    for (const experiment::ResultLine &run : runs) {
+        if (std::isfinite(run.outcome.final_best))
+            finals.push_back(run.outcome.final_best);
+        lengths.push_back(run.outcome.generations);
+        curves.push_back(run.best_so_far);
+        length = std::max(length, std::size_t(std::max(run.outcome.generations, 0)));
+    }
+    const std::vector<std::size_t> generations =
+        stats::sample_generations(length, chart_points, false);
+    const stats::CurveBand band = stats::best_so_far_band_at(curves, generations);
+    val chart = val::object();
+    chart.set("name", plaintext::escaped(name));
+    chart.set("finalBest", box_of(finals));
+    chart.set("runLength", box_of(lengths));
+    val shown = val::object();
+    shown.set("generations",
+              number_array(std::vector<double>(generations.begin(), generations.end())));
+    shown.set("lowerQuartile", number_array(band.lower_quartile));
+    shown.set("median", number_array(band.median));
+    shown.set("upperQuartile", number_array(band.upper_quartile));
+    chart.set("band", shown);
+    return chart;
+}
+
 // Result files read and merged (mergedresults.h), and, given the experiment's arms, checked
 // against them as the desktop checks the files it opens; then the figures as the runner's
 // --summarize and the desktop's tables show them.
@@ -804,12 +869,13 @@ val summarize_results(const val &files_js, const val &arms_js)
 
     std::vector<stats::ArmRuns> arm_runs;
     std::vector<std::string> missing;
+    std::vector<std::vector<experiment::ResultLine>> by_arm;
+    std::vector<const std::vector<experiment::ResultLine> *> lines_of_arm; // for the charts
     const bool checked = arms_js.isArray();
     if (checked) {
         std::vector<experiment::Arm> arms;
         if (auto fault = experiment_arms(arms_js, arms))
             return failure(*fault);
-        std::vector<std::vector<experiment::ResultLine>> by_arm;
         if (auto fault = experiment::runs_of_arms(merged, arms, by_arm)) {
             std::string said = *fault;
             if (!said.empty() && said[0] >= 'a' && said[0] <= 'z')
@@ -819,6 +885,7 @@ val summarize_results(const val &files_js, const val &arms_js)
         for (std::size_t a = 0; a < arms.size(); ++a) {
             stats::ArmRuns &runs = arm_runs.emplace_back();
             runs.name = arms[a].name;
+            lines_of_arm.push_back(&by_arm[a]);
             for (const experiment::ResultLine &line : by_arm[a]) {
                 runs.outcomes.push_back(line.outcome);
                 runs.seeds.push_back(line.seed);
@@ -833,6 +900,7 @@ val summarize_results(const val &files_js, const val &arms_js)
         for (const experiment::MergedArm &arm : merged.arms) {
             stats::ArmRuns &runs = arm_runs.emplace_back();
             runs.name = arm.name.value_or("base"); // as the runner names runs outside one
+            lines_of_arm.push_back(&arm.runs);
             for (const experiment::ResultLine &line : arm.runs) {
                 runs.outcomes.push_back(line.outcome);
                 runs.seeds.push_back(line.seed);
@@ -879,6 +947,10 @@ val summarize_results(const val &files_js, const val &arms_js)
         notes.push_back(plaintext::escaped(note));
     result.set("notes", string_array(notes));
     result.set("missing", string_array(missing));
+    val charts = val::array();
+    for (std::size_t a = 0; a < arm_runs.size(); ++a)
+        charts.call<void>("push", arm_chart(arm_runs[a].name, *lines_of_arm[a]));
+    result.set("charts", charts);
     return success(result);
 }
 

@@ -44,7 +44,14 @@ export interface ResultSummary {
   pairColumns: string[]; pairs: string[][];        // every pair of arms, as the desktop's pairs table
   verdicts: string[]; notes: string[];
   missing: string[];                               // "Gray encoding: runs 12–19 missing", per arm
+  charts: ArmChart[];                              // one per row of the table
 }
+export interface BoxPlot { lowerWhisker: number; lowerQuartile: number; median: number;
+  upperQuartile: number; upperWhisker: number; outliers: number[];  // matplotlib's whis=1.5
+  least: number; most: number; }
+export interface ArmChart { name: string;
+  finalBest: BoxPlot | null; runLength: BoxPlot | null;   // null without runs
+  band: { generations: number[]; lowerQuartile: number[]; median: number[]; upperQuartile: number[] }; }
 export interface VarneloCore {
   rules(): SettingRule[];
   defaultSettings(): Settings;

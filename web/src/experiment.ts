@@ -3,7 +3,8 @@
 // The Experiment view: arms made of the run view's settings, their runs made by a pool of workers,
 // and the results as the desktop's Experiment tab and varnelo-run --summarize show them. Every name,
 // message, figure and sentence comes from the module; this file only lays them out.
-import type { ExperimentArm, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
+import type { ArmChart, BoxPlot, ExperimentArm, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
+import { armColour, drawBands, drawBoxes } from "./experimentcharts";
 import { jobsOf, jsonLines, poolSize, progressText, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
 
@@ -67,6 +68,7 @@ export class ExperimentView {
   private arms: ExperimentArm[] = [];
   private lines: (string | undefined)[] = []; // by slot: arm by arm, run by run
   private batch: Batch | null = null;
+  private charts: ArmChart[] = [];
   private readonly list = byId<HTMLSelectElement>("arm-list");
   private readonly message = byId("experiment-message");
 
@@ -90,6 +92,18 @@ export class ExperimentView {
     experimentFile.addEventListener("change", () => void this.openExperiment(experimentFile));
     const resultFiles = byId<HTMLInputElement>("result-files");
     resultFiles.addEventListener("change", () => void this.openResults(resultFiles));
+    for (const id of ["final-best", "run-length", "best-so-far"]) {
+      const toggle = byId<HTMLButtonElement>(`${id}-toggle`);
+      toggle.addEventListener("click", () => {
+        const table = toggle.getAttribute("aria-pressed") !== "true";
+        toggle.setAttribute("aria-pressed", String(table));
+        toggle.textContent = table ? "Show as chart" : "Show as table";
+        byId(`${id}-chart`).hidden = table;
+        byId(`${id}-table-wrap`).hidden = !table;
+        if (!table) this.drawCharts();
+      });
+    }
+    new ResizeObserver(() => this.drawCharts()).observe(byId("experiment"));
     this.fillArms();
   }
 
@@ -326,6 +340,73 @@ export class ExperimentView {
       }),
     );
     byId("experiment-results").hidden = false;
+    this.charts = summary.charts;
+    this.fillChartTables();
+    this.drawCharts();
+  }
+
+  private drawCharts(): void {
+    if (byId("experiment-results").hidden) return;
+    const text = (value: number) => this.core.numberText(value);
+    const said = (pick: (c: ArmChart) => BoxPlot | null) =>
+      this.charts
+        .map((c) => {
+          const box = pick(c);
+          return box
+            ? `${c.name}: median ${text(box.median)}, from ${text(box.least)} to ${text(box.most)}`
+            : `${c.name}: no runs yet`;
+        })
+        .join(". ");
+    // The axes' ticks need four digits, not the read-outs' fifteen.
+    const tick = (value: number) => String(Number(value.toPrecision(4)));
+    const finalBest = byId<HTMLCanvasElement>("final-best-chart");
+    if (!finalBest.hidden) drawBoxes(finalBest, this.charts, (c) => c.finalBest, tick);
+    finalBest.setAttribute("aria-label", `Final best of every run. ${said((c) => c.finalBest)}.`);
+    const runLength = byId<HTMLCanvasElement>("run-length-chart");
+    if (!runLength.hidden) drawBoxes(runLength, this.charts, (c) => c.runLength, tick);
+    runLength.setAttribute("aria-label", `Run lengths. ${said((c) => c.runLength)}.`);
+    const band = byId<HTMLCanvasElement>("best-so-far-chart");
+    if (!band.hidden) drawBands(band, this.charts, tick);
+    band.setAttribute(
+      "aria-label",
+      "Median best so far. " +
+        this.charts
+          .map((c) => (c.band.median.length ? `${c.name}: ends at ${text(c.band.median[c.band.median.length - 1])}` : `${c.name}: no runs yet`))
+          .join(". ") + ".",
+    );
+  }
+
+  private fillChartTables(): void {
+    const text = (value: number) => this.core.numberText(value);
+    const boxColumns = ["Arm", "Lower whisker", "Lower quartile", "Median", "Upper quartile", "Upper whisker"];
+    const boxRows = (pick: (c: ArmChart) => BoxPlot | null) =>
+      this.charts.map((c) => {
+        const box = pick(c);
+        return [c.name, ...(box ? [box.lowerWhisker, box.lowerQuartile, box.median, box.upperQuartile, box.upperWhisker].map(text) : ["", "", "", "", ""])];
+      });
+    fillTable(byId("final-best-table"), "Final best of every run, per arm", boxColumns, boxRows((c) => c.finalBest));
+    fillTable(byId("run-length-table"), "Generations of every run, per arm", boxColumns, boxRows((c) => c.runLength));
+    const bandRows: string[][] = [];
+    for (const c of this.charts) {
+      const { generations, lowerQuartile, median, upperQuartile } = c.band;
+      // At most twenty generations an arm: the first, the last, evenly between.
+      const count = generations.length;
+      const picked = new Set<number>();
+      for (let k = 0; k < Math.min(count, 20); ++k) picked.add(Math.round((k * (count - 1)) / Math.max(Math.min(count, 20) - 1, 1)));
+      for (const i of [...picked].sort((a, b) => a - b))
+        bandRows.push([c.name, String(generations[i]), text(lowerQuartile[i]), text(median[i]), text(upperQuartile[i])]);
+    }
+    fillTable(byId("best-so-far-table"), "Best so far per arm at some generations", ["Arm", "Generation", "Lower quartile", "Median", "Upper quartile"], bandRows);
+    byId("best-so-far-legend").replaceChildren(
+      ...this.charts.map((c, a) => {
+        const li = document.createElement("li");
+        const swatch = document.createElement("span");
+        swatch.className = "swatch";
+        swatch.style.background = armColour(a);
+        li.append(swatch, c.name);
+        return li;
+      }),
+    );
   }
 
   private exportResults(): void {

@@ -153,6 +153,26 @@ describe("results", () => {
     assert.equal(checked.pairs[0][0], `${checked.rows[0][0]} / ${checked.rows[1][0]}`);
   });
 
+  test("the charts' figures are the arms' runs", () => {
+    const summary = value(core.summarizeResults([{ name: "mine.jsonl", text: mine }], arms));
+    const runsOf = mine.trimEnd().split("\n").map((line) => JSON.parse(line));
+    assert.deepEqual(summary.charts.map((chart) => chart.name), core.armNames(arms));
+    for (const [a, chart] of summary.charts.entries()) {
+      const own = runsOf.filter((run) => run.arm_index === a);
+      const finals = own.map((run) => run.final_best).sort((x, y) => x - y);
+      assert.equal(chart.finalBest.median, finals[2], "five runs: the third is the median");
+      assert.equal(chart.finalBest.least, finals[0]);
+      assert.equal(chart.runLength.most, Math.max(...own.map((run) => run.generations)));
+      const { generations, median } = chart.band;
+      assert.equal(generations[0], 0);
+      assert.equal(generations.at(-1), Math.max(...own.map((run) => run.generations)) - 1);
+      assert.ok(median.every((v, i) => i === 0 || v <= median[i - 1]), "a best so far never rises");
+    }
+    const none = value(core.summarizeResults([{ name: "mine.jsonl", text: runsOf.slice(0, 5).map((r) => JSON.stringify(r)).join("\n") }], arms));
+    assert.equal(none.charts[1].finalBest, null, "an arm without runs has no box");
+    assert.deepEqual(none.charts[1].band.median, []);
+  });
+
   test("files that do not fit are refused in the desktop's words", () => {
     const lines = mine.trimEnd().split("\n");
     // The same run with another result.

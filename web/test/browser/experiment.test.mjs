@@ -101,6 +101,19 @@ describe("the experiment view", () => {
     assert.equal(await page.isVisible("#pairs"), true, "three arms show every pair");
     assert.equal(await page.locator("#pairs-table tbody tr").count(), 3);
     assert.deepEqual(await axe(page), [], "no accessibility violations with the results shown");
+    // Each chart has a table in its place, from the keyboard too.
+    for (const id of ["final-best", "run-length", "best-so-far"]) {
+      assert.match(await page.getAttribute(`#${id}-chart`, "aria-label"), /Binary encoding, Mutation rate 0\.01: /);
+      await page.focus(`#${id}-toggle`);
+      await page.keyboard.press("Enter");
+      assert.equal(await page.isHidden(`#${id}-chart`), true);
+      assert.equal(await page.getAttribute(`#${id}-toggle`, "aria-pressed"), "true");
+      assert.ok(await page.locator(`#${id}-table tbody tr`).count() >= 3, id);
+    }
+    assert.deepEqual(await page.locator("#final-best-table tbody th").allInnerTexts(),
+                     await page.locator("#arm-list option").allInnerTexts());
+    assert.deepEqual(await axe(page), [], "nor with the charts as tables");
+    for (const id of ["final-best", "run-length", "best-so-far"]) await page.click(`#${id}-toggle`);
     for (const [width, height] of [[1366, 768], [768, 1024]]) {
       await page.setViewportSize({ width, height });
       await page.locator("#experiment").scrollIntoViewIfNeeded();
