@@ -116,7 +116,7 @@ describe("the experiment view", () => {
     for (const id of ["final-best", "run-length", "best-so-far"]) await page.click(`#${id}-toggle`);
     for (const [width, height] of [[1366, 768], [768, 1024]]) {
       await page.setViewportSize({ width, height });
-      await page.locator("#experiment").scrollIntoViewIfNeeded();
+      await page.evaluate(() => document.getElementById("experiment").scrollIntoView({ block: "start" }));
       await page.screenshot({ path: join(shots, `experiment-${width}x${height}.png`) });
     }
     await page.close();
