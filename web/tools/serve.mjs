@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small static server for build/web, with the types a browser needs (application/wasm above all).
 //   node tools/serve.mjs [DIR] [--port N] [--host ADDRESS]
-import { createReadStream, statSync } from "node:fs";
+import { createReadStream, existsSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -80,8 +80,18 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   };
   const positional = args.filter((a, i) => !a.startsWith("--") && !args[i - 1]?.startsWith("--"));
   const root = positional[0] ?? fileURLToPath(new URL("../../build/web", import.meta.url));
-  const port = Number(value("--port", "8080"));
+  const portText = value("--port", "8080");
+  const port = Number(portText);
   const host = value("--host", "127.0.0.1");
+  const fault = !/^[0-9]+$/.test(portText ?? "") || port > 65535
+    ? `the port is a whole number from 0 to 65535, not '${portText ?? ""}'`
+    : !existsSync(join(root, "index.html"))
+      ? `${root} holds no built page (index.html): build it with scripts/web --build`
+      : null;
+  if (fault) {
+    console.error(`serve: ${fault}`);
+    process.exit(2);
+  }
   serve(root, port, host).then(
     (server) => {
       const { port: bound } = server.address();
