@@ -3,7 +3,7 @@
 // Generations per second of the browser's module under node, on the three workloads of
 // bench/workloads.h, to set beside the native figures of `generations` (same workloads, same
 // counts):
-//   node bench/web_generations.mjs build/web/web/core/varnelo-core.js [rounds] [native generations]
+//   node bench/web_generations.mjs build/web-core/web/core/varnelo-core.js [rounds] [native generations]
 // Given the native program (build/release/bench/generations), the two run in turn, round by round,
 // so that the machine's load falls on both alike, and a table gives the medians and their ratio.
 // The module's run stops at the function's optimum, where the native program's never does: a run
@@ -13,7 +13,7 @@ import { execFileSync } from "node:child_process";
 
 import { loadCore } from "../web/core/tests/loadcore.mjs";
 
-const core = await loadCore(process.argv[2] ?? "build/web/web/core/varnelo-core.js");
+const core = await loadCore(process.argv[2] ?? "build/web-core/web/core/varnelo-core.js");
 const rounds = Number(process.argv[3] ?? 3);
 const native = process.argv[4];
 
