@@ -46,8 +46,11 @@ function generations(settings, count) {
   for (let seed = 1; made < count; ++seed) {
     const run = core.startRun(settings, String(seed)).value;
     while (run.step(Math.min(100, count - made - run.generation)) && made + run.generation < count) {}
-    // Generations evaluated: the one that reached the optimum counts too.
-    made += run.stopReason() ? JSON.parse(run.resultLine()).generations : run.generation;
+    // Generations evaluated: the one that reached the optimum counts too (generation 0 is the
+    // first). The result line says the same, but writing it (every number in its shortest exact
+    // text, done by printf and strtod in this C library) costs as much as a short run's
+    // generations, and a Web Worker writes it once per run, not per generation.
+    made += run.stopReason() ? run.generation + 1 : run.generation;
     run.delete();
   }
   return made;
