@@ -406,6 +406,11 @@ public:
     double worst() const { return m_state->run.gen_worst.fitness; }
     double optimum() const { return m_state->optimum; }
     bool improved() const { return m_state->improved; }
+    // The timer and the speed as the engine keeps them for the window: whole seconds since the
+    // run began, and generations per second, both brought up to date at a generation, the speed
+    // at most once a second.
+    double elapsed() const { return m_state->run.elapsed; }
+    double speed() const { return m_state->run.speed; }
 
     val best_genes() const
     {
@@ -969,6 +974,8 @@ EMSCRIPTEN_BINDINGS(varnelo_core)
         .property("worst", &WebRun::worst)
         .property("optimum", &WebRun::optimum)
         .property("improved", &WebRun::improved)
+        .property("elapsed", &WebRun::elapsed)
+        .property("speed", &WebRun::speed)
         .function("bestGenes", &WebRun::best_genes)
         .function("geneText", &WebRun::gene_text)
         .function("stripSummary", &WebRun::strip_summary_text)

@@ -23,6 +23,8 @@ export interface Run {                         // one run, driven generation by 
   readonly generation: number; readonly bestSoFar: number; readonly generationBest: number;
   readonly average: number; readonly worst: number; readonly optimum: number;
   readonly improved: boolean;                  // best so far improved in the last step
+  readonly elapsed: number;                    // the timer: whole seconds, as the engine counts them
+  readonly speed: number;                      // generations per second, as the engine works it out
   // The figures are NaN until the first step has evaluated a generation.
   bestGenes(): Float64Array;                   // the best chromosome's decoded genes
   geneText(index: number): string;             // the words the desktop's strip popup shows for gene i

@@ -14,10 +14,6 @@ export class RunDriver {
   private points: number[] = [];
   private stripDirty = true;
   private changed = true; // something the page has not seen yet
-  private readonly startedAt: number;
-  private elapsed = 0;
-  private speed = 0;
-  private speedSecond = 0; // the elapsed second at which the speed was last worked out
 
   constructor(
     private readonly run: Run,
@@ -26,7 +22,6 @@ export class RunDriver {
     private delaySeconds: number,
     private readonly sliceMs = 4,
   ) {
-    this.startedAt = now();
     // Nothing is recorded before the first step: until then the run holds no generation.
     if (run.stopReason() !== "") this.state = "over"; // a run of generation 0 only
   }
@@ -75,7 +70,6 @@ export class RunDriver {
 
   // What the page has not seen yet, or null when nothing changed since the last frame.
   takeFrame(): Frame | null {
-    this.clock();
     if (!this.changed) return null;
     const run = this.run;
     const over = this.state === "over";
@@ -95,8 +89,8 @@ export class RunDriver {
       type: "frame",
       state: this.state,
       generation: run.generation,
-      elapsed: this.elapsed,
-      speedText: this.texts.numberText(this.speed),
+      elapsed: run.elapsed,
+      speedText: this.texts.numberText(run.speed),
       bestText: this.texts.numberText(run.bestSoFar),
       averageText: this.texts.numberText(run.average),
       optimum: run.optimum,
@@ -128,19 +122,5 @@ export class RunDriver {
   private touch(state: RunState): void {
     this.state = state;
     this.changed = true;
-  }
-
-  // The timer and the speed as the desktop keeps them: whole seconds since the start, and the
-  // speed worked out again at most once a second, as generations over those seconds.
-  private clock(): void {
-    if (this.state === "over") return;
-    const elapsed = Math.floor((this.now() - this.startedAt) / 1000);
-    if (elapsed === this.elapsed) return;
-    this.elapsed = elapsed;
-    this.changed = true;
-    if (elapsed > 0 && elapsed !== this.speedSecond) {
-      this.speedSecond = elapsed;
-      this.speed = Math.fround(this.run.generation / elapsed);
-    }
   }
 }

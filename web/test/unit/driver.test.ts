@@ -52,6 +52,8 @@ function fakeRun(last: number, clock: { t: number }, cost: number) {
     get improved() {
       return generation > 0 && generation % 3 === 0;
     },
+    elapsed: 0,
+    speed: 0,
     bestGenes: () => Float64Array.of(0.5, 1),
     geneText: (i: number) => `Gene ${i}`,
     stripSummary: () => "Best of two genes",
@@ -146,21 +148,6 @@ describe("RunDriver", () => {
     assert.equal(run.generation, 1);
     driver.setDelay(0);
     assert.equal(driver.slice(), 0);
-  });
-
-  it("keeps the timer in whole seconds and the speed as generations per second, once a second", () => {
-    const { driver, clock } = setUp(100000, 1);
-    for (let i = 0; i < 300; ++i) driver.slice(); // 1200 generations in 1.2 s
-    let frame = driver.takeFrame();
-    assert.equal(frame?.elapsed, 1);
-    assert.equal(frame?.speedText, `<${Math.fround(1200)}>`);
-    for (let i = 0; i < 100; ++i) driver.slice(); // 1.6 s: the same second, the same speed
-    frame = driver.takeFrame();
-    assert.equal(frame?.speedText, `<${Math.fround(1200)}>`);
-    clock.t += 1000; // 2.6 s, 1600 generations
-    frame = driver.takeFrame();
-    assert.equal(frame?.elapsed, 2);
-    assert.equal(frame?.speedText, "<800>");
   });
 
   it("ends at once when the run has nothing to make", () => {
