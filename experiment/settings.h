@@ -140,6 +140,15 @@ inline constexpr std::array<std::string_view, setting_count> setting_labels = {
     "Generation Number",
     "Delay (sec)"};
 
+// Whether a run keeps `setting` as it was at its start: the population was made with the function,
+// encoding, gene number and size. The other settings may change while the run goes and take effect
+// at its next generation.
+constexpr bool kept_during_run(Setting setting)
+{
+    return setting == Setting::Function || setting == Setting::Encoding || setting == Setting::Genes
+        || setting == Setting::Population;
+}
+
 inline const SettingRule &rule_of(Setting setting)
 {
     return setting_rules[static_cast<std::size_t>(setting)];

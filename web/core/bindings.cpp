@@ -174,6 +174,8 @@ val rules()
         for (const experiment::Choice &choice : rule.choices)
             choices.call<void>("push", std::string(choice.text));
         entry.set("choices", choices);
+        entry.set("keptDuringRun",
+                  experiment::kept_during_run(static_cast<experiment::Setting>(i)));
         switch (rule.kind) {
         case experiment::SettingKind::List:
             entry.set("kind", std::string("list"));
@@ -383,6 +385,26 @@ public:
         s.random = rng::detail::generator;
         s.improved = s.run.best_value < best_before;
         return !s.over;
+    }
+
+    // Settings changed while the run goes, as a teacher changes them in the window: they take
+    // effect at the next generation. Those the run keeps must stay as they are.
+    std::string change(const val &settings_js)
+    {
+        State &s = *m_state;
+        const Settings next = from_js(settings_js);
+        for (int i = 0; i < experiment::setting_count; ++i) {
+            const auto setting = static_cast<experiment::Setting>(i);
+            if (experiment::kept_during_run(setting)
+                && experiment::setting_value(next, setting)
+                    != experiment::setting_value(s.settings, setting))
+                return std::string(experiment::setting_labels[std::size_t(i)])
+                    + " stays as it is while a run exists";
+        }
+        if (const auto fault = experiment::check_settings(next))
+            return runner_message(*fault);
+        s.settings = next;
+        return {};
     }
 
     void terminate()
@@ -982,6 +1004,7 @@ EMSCRIPTEN_BINDINGS(varnelo_core)
         .function("geneShade", &WebRun::gene_shade_text)
         .function("stopReason", &WebRun::stop_reason)
         .function("resultLine", &WebRun::result_line)
+        .function("change", &WebRun::change)
         .function("seed", &WebRun::seed);
 
     function("rules", &rules);

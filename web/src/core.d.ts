@@ -11,7 +11,8 @@ export interface Settings {
 }
 export interface SettingRule { name: string;  // "function", "crossover-rate", ... (the runner's option names)
   label: string;                               // the desktop's visible label ("Mutation Rate")
-  kind: "list" | "whole" | "real"; choices: string[]; low: number; high: number; }
+  kind: "list" | "whole" | "real"; choices: string[]; low: number; high: number;
+  keptDuringRun: boolean; }                    // fixed while a run exists (its population's shape)
   // A list's low and high are 0 and its last position. The mutation range's high is Infinity:
   // its bound follows the function, and change() and check() say when it is passed.
 export type Outcome<T> = { ok: true; value: T } | { ok: false; error: string };
@@ -20,6 +21,8 @@ export interface Lesson { id: string | null; title: string; text: string; settin
 export interface Run {                         // one run, driven generation by generation
   step(generations: number): boolean;          // makes up to N generations; false once the run is over
   terminate(): void;                           // ends it as Terminate does (stop reason "Terminated at ...")
+  change(settings: Settings): string;          // settings changed mid-run, from the next generation:
+                                               // "" or why not (a setting kept during a run, a bad set)
   readonly generation: number; readonly bestSoFar: number; readonly generationBest: number;
   readonly average: number; readonly worst: number; readonly optimum: number;
   readonly improved: boolean;                  // best so far improved in the last step

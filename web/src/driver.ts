@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives one run inside the worker: generations in slices of a few milliseconds, so that the
 // worker still hears Suspend, Terminate and the page's ticks between them.
-import type { Run } from "./core";
+import type { Run, Settings } from "./core";
 import { type Frame, type RunState, type Strip } from "./protocol";
 
 export interface Texts {
@@ -64,8 +64,11 @@ export class RunDriver {
     this.touch("over");
   }
 
-  setDelay(seconds: number): void {
-    this.delaySeconds = seconds;
+  // Settings changed while the run goes: "" when the run took them, else why not.
+  change(settings: Settings): string {
+    const refused = this.run.change(settings);
+    if (!refused) this.delaySeconds = settings.delay;
+    return refused;
   }
 
   // What the page has not seen yet, or null when nothing changed since the last frame.

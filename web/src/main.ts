@@ -146,8 +146,9 @@ class Page {
 
   private lockFields(): void {
     const live = this.state === "running" || this.state === "suspended";
-    // The delay changes a run as it goes, as in the window; the rest shape the run from Train on.
-    for (const field of this.fields) field.control.disabled = live && field.rule.name !== "delay";
+    // As in the window, a run keeps the settings its population was made with; the operators,
+    // rates, limit and delay change it as it goes.
+    for (const field of this.fields) field.control.disabled = live && field.rule.keptDuringRun;
     byId<HTMLInputElement>("seed").disabled = live;
   }
 
@@ -174,8 +175,8 @@ class Page {
     control.removeAttribute("aria-invalid");
     this.settings = outcome.value;
     this.refreshFields();
-    if (rule.name === "delay" && this.worker && this.state !== "none" && this.state !== "over")
-      this.send({ type: "delay", seconds: this.settings.delay });
+    if (this.worker && this.state !== "none" && this.state !== "over")
+      this.send({ type: "settings", settings: this.settings });
     if (this.state === "none" || this.state === "over") this.showOptimumOfSettings();
   }
 

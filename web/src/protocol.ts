@@ -9,7 +9,7 @@ export type ToWorker =
   | { type: "resume" }
   | { type: "step" }
   | { type: "terminate" }
-  | { type: "delay"; seconds: number }
+  | { type: "settings"; settings: Settings } // changed while the run goes
   | { type: "tick" }; // the page has drawn a frame and takes the next one
 
 export type RunState = "running" | "suspended" | "over";

@@ -113,10 +113,14 @@ function handle(message: ToWorker): void {
         driver?.terminate();
         schedule(null);
         break;
-      case "delay":
-        driver?.setDelay(message.seconds);
+      case "settings": {
+        // A teacher's change in the middle of a run: the operators, rates and limits take effect
+        // at the next generation, as in the window.
+        const refused = driver?.change(message.settings) ?? "";
+        if (refused) post({ type: "failed", message: refused });
         if (driver?.runState === "running") schedule(0);
         break;
+      }
     }
     offer();
   } catch (error) {
@@ -125,14 +129,6 @@ function handle(message: ToWorker): void {
 }
 
 scope.onmessage = (event) => handle(event.data);
-// The timer read-out moves on while a long delay or a suspension leaves the run still.
-setInterval(() => {
-  try {
-    offer();
-  } catch (error) {
-    fail(error);
-  }
-}, 250);
 
 loadCore(scope.location.href).then(
   (loaded) => {

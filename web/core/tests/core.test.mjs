@@ -167,6 +167,23 @@ describe("runs", () => {
     assert.deepEqual(runs.map((run) => finish(run, 1)), alone);
   });
 
+  test("a change in the middle of a run takes effect at the next generation; the population's shape stays", () => {
+    const settings = typed([["function", "sphere"], ["generations", "300"]]);
+    const plain = core.startRun(settings, "9").value;
+    const changed = core.startRun(settings, "9").value;
+    plain.step(100);
+    changed.step(100);
+    assert.equal(changed.change(core.change(settings, "population", "20").value),
+                 "Population Size stays as it is while a run exists");
+    assert.match(changed.change({ ...settings, mutationRate: 2 }), /mutation-rate/);
+    assert.equal(changed.change(core.change(settings, "mutation", "none").value), "");
+    // Up to the change the two runs are one; after it, no mutation makes another run.
+    assert.equal(changed.generation, plain.generation);
+    assert.notEqual(finish(changed, 50), finish(plain, 50));
+    assert.deepEqual(core.rules().filter((rule) => rule.keptDuringRun).map((rule) => rule.name),
+                     ["function", "encoding", "genes", "population"]);
+  });
+
   test("read-outs follow the run, and Terminate ends it", () => {
     const run = core.startRun(typed([["function", "sphere"], ["genes", "5"]]), "11").value;
     assert.equal(run.stripSummary(), "No chromosome yet: press Train");

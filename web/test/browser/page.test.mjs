@@ -55,6 +55,14 @@ describe("the run view", () => {
     await page.click("#train");
     await page.waitForFunction(() => Number(document.querySelector("#generation")?.textContent) > 20);
     assert.equal(await page.isDisabled("#train"), true, "Train waits for the run to end");
+    // The population's shape stays; the operators and rates change the run as it goes.
+    assert.equal(await page.isDisabled("#setting-function"), true);
+    assert.equal(await page.isDisabled("#setting-genes"), true);
+    await setSetting(page, "mutation-rate", "0.05");
+    await setSetting(page, "preservation", "Elitist preservative");
+    const going = await generation(page);
+    await page.waitForFunction((g) => Number(document.querySelector("#generation")?.textContent) > g + 5, going);
+    assert.equal(await page.locator("#failure:not([hidden])").count(), 0, "the run took the changes");
     await page.click("#suspend");
     await page.waitForTimeout(300); // the frames of generations made before Suspend arrive
     const held = await generation(page);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import type { Run } from "../../src/core";
+import type { Run, Settings } from "../../src/core";
 import { RunDriver } from "../../src/driver";
 import { pointWidth } from "../../src/protocol";
 
@@ -13,8 +13,12 @@ function fakeRun(last: number, clock: { t: number }, cost: number) {
   let over = false;
   let reason = "";
   const calls: string[] = [];
-  const run: Run & { calls: string[] } = {
+  const run: Run & { calls: string[]; refuse: string } = {
     calls,
+    refuse: "",
+    change(this: { refuse: string }) {
+      return this.refuse;
+    },
     step(n: number) {
       assert.equal(n, 1, "the driver makes one generation at a time");
       if (over) return false;
@@ -146,7 +150,12 @@ describe("RunDriver", () => {
     const { driver, run } = setUp(100, 1, 0.25);
     assert.equal(driver.slice(), 250);
     assert.equal(run.generation, 1);
-    driver.setDelay(0);
+    // A delay changed while the run goes counts from the next generation; a change the run
+    // refuses leaves the delay as it was.
+    assert.equal(driver.change({ delay: 0 } as Settings), "");
+    assert.equal(driver.slice(), 0);
+    run.refuse = "Gene Number stays as it is while a run exists";
+    assert.equal(driver.change({ delay: 1 } as Settings), run.refuse);
     assert.equal(driver.slice(), 0);
   });
 
