@@ -13,6 +13,10 @@ import { join } from "node:path";
 import { open, root, setSetting } from "../test/browser/harness.mjs";
 
 const rounds = Number(process.argv[2] || 3);
+if (!Number.isInteger(rounds) || rounds < 1) {
+  console.error(`rounds: ${process.argv[2]} is not a whole number of 1 or more`);
+  process.exit(2);
+}
 const runs = 30;
 const runner = process.env.VARNELO_RUN || join(root, "build", "release", "tools", "varnelo-run");
 if (!existsSync(runner)) {
