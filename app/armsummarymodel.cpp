@@ -6,28 +6,6 @@
 #include "numbertext.h"
 #include "verdict.h"
 
-#include <array>
-
-namespace {
-
-struct PairColumn
-{
-    const char *title;
-    const char *tooltip;
-};
-
-constexpr std::array<PairColumn, 4> pair_columns = {{
-    {"Arms", ""},
-    {"Seeds", "The seeds both arms ran"},
-    {"p (Holm)",
-     "Two-sided Mann-Whitney p-value of the final best, adjusted for the number of pairs (Holm)"},
-    {"A12",
-     "The chance that a run of the first arm ends lower than one of the second, ties counting "
-     "half"},
-}};
-
-} // namespace
-
 ArmSummaryModel::ArmSummaryModel(Table table, QObject *parent)
     : QAbstractTableModel(parent)
     , m_table(table)
@@ -67,7 +45,7 @@ int ArmSummaryModel::columnCount(const QModelIndex &parent) const
     if (parent.isValid())
         return 0;
     return static_cast<int>(m_table == Table::Arms ? stats::summary_column_count - 1
-                                                   : pair_columns.size());
+                                                   : stats::pair_columns.size());
 }
 
 QString ArmSummaryModel::rowName(int row) const
@@ -133,6 +111,6 @@ QVariant ArmSummaryModel::headerData(int section, Qt::Orientation orientation, i
             stats::summary_columns[static_cast<std::size_t>(section) + 1];
         return qtText(role == Qt::DisplayRole ? text.title : text.tooltip);
     }
-    const PairColumn &column = pair_columns[static_cast<std::size_t>(section)];
-    return QString::fromUtf8(role == Qt::DisplayRole ? column.title : column.tooltip);
+    const stats::ColumnText &column = stats::pair_columns[static_cast<std::size_t>(section)];
+    return qtText(role == Qt::DisplayRole ? column.title : column.tooltip);
 }

@@ -404,9 +404,7 @@ void ExperimentTab::BAddArmClick()
     const experiment::Settings settings = currentSettings();
     for (std::size_t i = 0; i < m_arms.size(); ++i) {
         if (m_arms[i].settings == settings) {
-            show_message(QStringLiteral("These settings are the arm \"%1\" already: change a "
-                                        "setting in the main window, then add the arm.")
-                             .arg(QString::fromStdString(arms()[i].name)));
+            show_message(QString::fromStdString(experiment::same_arm_message(arms()[i].name)));
             return;
         }
     }

@@ -114,4 +114,10 @@ std::string first_arm_name(const Settings &first, std::span<const Settings> othe
     return name.empty() ? "Base" : name;
 }
 
+std::string same_arm_message(std::string_view arm_name)
+{
+    return "These settings are the arm \"" + std::string(arm_name)
+        + "\" already: change a setting in the main window, then add the arm.";
+}
+
 } // namespace experiment

@@ -10,6 +10,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace experiment {
 
@@ -27,5 +28,8 @@ std::string difference_name(const Settings &arm, const Settings &first);
 // The first arm's phrases for every setting in which some other arm differs from it, joined with
 // ", "; "Base" when no other arm differs.
 std::string first_arm_name(const Settings &first, std::span<const Settings> others);
+
+// The refusal of an arm whose settings are those of the arm named `arm_name` already.
+std::string same_arm_message(std::string_view arm_name);
 
 } // namespace experiment

@@ -110,6 +110,17 @@ inline constexpr std::array<ColumnText, summary_column_count> summary_columns = 
      "the first arm, ties counting half"},
 }};
 
+// The pairs table's columns: the two arms, the seeds they share, and the pair's figures.
+inline constexpr std::array<ColumnText, 4> pair_columns = {{
+    {"Arms", ""},
+    {"Seeds", "The seeds both arms ran"},
+    {"p (Holm)",
+     "Two-sided Mann-Whitney p-value of the final best, adjusted for the number of pairs (Holm)"},
+    {"A12",
+     "The chance that a run of the first arm ends lower than one of the second, ties counting "
+     "half"},
+}};
+
 // A cell as the table shows it, empty where there is no figure: runs as a whole number;
 // successes as "27 (80–97%)", the Wilson interval in whole percent; final values in general-4
 // ("0.0123", "1.5E-7"); generations to the optimum and the expected running time with one decimal,

@@ -717,8 +717,7 @@ val add_arm(const val &arms_js, const val &settings_js)
     const std::vector<std::string> names = shown_names(arms);
     for (std::size_t i = 0; i < arms.size(); ++i) {
         if (arms[i].settings == settings)
-            return failure("These settings are the arm \"" + shown_name(names[i])
-                           + "\" already: change a setting in the main window, then add the arm.");
+            return failure(experiment::same_arm_message(shown_name(names[i])));
     }
     arms.push_back({{}, settings});
     val list = val::array();
@@ -954,7 +953,10 @@ val summarize_results(const val &files_js, const val &arms_js)
     }
     result.set("rows", rows);
     // The pairs as the desktop's pairs table has them.
-    result.set("pairColumns", string_array({"Arms", "Seeds", "p (Holm)", "A12"}));
+    std::vector<std::string> pair_columns;
+    for (const stats::ColumnText &column : stats::pair_columns)
+        pair_columns.emplace_back(column.title);
+    result.set("pairColumns", string_array(pair_columns));
     val pairs = val::array();
     for (const stats::PairSummary &pair : summary.pairs) {
         pairs.call<void>(
