@@ -5,7 +5,7 @@
 // message, figure and sentence comes from the module; this file only lays them out.
 import type { ArmChart, BoxPlot, ExperimentArm, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
 import { armColour, drawBands, drawBoxes } from "./experimentcharts";
-import { jobsOf, jsonLines, poolSize, progressText, type Job } from "./experimentlogic";
+import { jobsOf, jsonLines, missingJobs, poolSize, progressText, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
 
 function byId<T extends HTMLElement>(id: string): T {
@@ -53,21 +53,30 @@ function fillTable(table: HTMLTableElement, caption: string, columns: string[], 
   }
 }
 
-interface Batch {
+// What the runs shown were made for: the page's own lines fill its slots.
+interface Plan {
   arms: ExperimentArm[];
   runs: string;
   seed: string;
+}
+
+interface Batch extends Plan {
   jobs: Job[];
   next: number; // the first job not handed out
   done: number;
   started: number; // performance.now() at Run
-  workers: Worker[];
+  workers: Worker[]; // those still working
+  busy: Map<Worker, Job>; // what each is making
+  failures: string[]; // what the workers that failed said
 }
 
 export class ExperimentView {
   private arms: ExperimentArm[] = [];
   private lines: (string | undefined)[] = []; // by slot: arm by arm, run by run
   private batch: Batch | null = null;
+  private plan: Plan | null = null; // null when the results shown are not the page's own runs
+  // The test parameter ?experiment-fail-run=N makes the worker given slot N fail, once.
+  private failSlot = Number(new URLSearchParams(location.search).get("experiment-fail-run") ?? NaN);
   private charts: ArmChart[] = [];
   private readonly list = byId<HTMLSelectElement>("arm-list");
   private readonly message = byId("experiment-message");
@@ -83,6 +92,7 @@ export class ExperimentView {
       if (event.key === "Delete") this.removeArm();
     });
     byId("run-experiment").addEventListener("click", () => this.run());
+    byId("run-missing").addEventListener("click", () => this.runMissing());
     byId("cancel-experiment").addEventListener("click", () => this.cancel());
     byId("export-results").addEventListener("click", () => this.exportResults());
     byId("export-experiment").addEventListener("click", () => this.exportExperiment());
@@ -131,6 +141,7 @@ export class ExperimentView {
     byId<HTMLButtonElement>("remove-arm").disabled = running || this.list.selectedIndex < 0;
     byId<HTMLButtonElement>("run-experiment").disabled = running || !hasArms;
     byId<HTMLButtonElement>("cancel-experiment").disabled = !running;
+    byId<HTMLButtonElement>("run-missing").disabled = running || this.missing().length === 0;
     byId<HTMLButtonElement>("export-experiment").disabled = !hasArms;
     byId<HTMLButtonElement>("export-results").disabled = running || jsonLines(this.lines) === "";
     this.list.disabled = running;
@@ -188,24 +199,35 @@ export class ExperimentView {
       return;
     }
     show(this.message, "");
-    const runs = Number(this.runsText);
     this.lines = [];
+    this.plan = { arms: this.arms.map((arm) => ({ ...arm })), runs: this.runsText, seed: this.seedText };
+    this.start(jobsOf(this.arms.length, Number(this.runsText)));
+  }
+
+  // The runs of the plan shown whose lines are not there: after a Cancel or a failed worker.
+  private missing(): Job[] {
+    return this.plan ? missingJobs(this.lines, this.plan.arms.length, Number(this.plan.runs)) : [];
+  }
+
+  private runMissing(): void {
+    const jobs = this.missing();
+    if (this.batch || !jobs.length) return;
+    show(this.message, "");
+    this.start(jobs);
+  }
+
+  private start(jobs: Job[]): void {
+    const plan = this.plan;
+    if (!plan) return;
     const count = poolSize(navigator.hardwareConcurrency);
     const batch: Batch = {
-      arms: this.arms.map((arm) => ({ ...arm })),
-      runs: this.runsText,
-      seed: this.seedText,
-      jobs: jobsOf(this.arms.length, runs),
-      next: 0,
-      done: 0,
-      started: performance.now(),
-      workers: [],
+      ...plan, jobs, next: 0, done: 0, started: performance.now(), workers: [], busy: new Map(), failures: [],
     };
     this.batch = batch;
     for (let i = 0; i < Math.min(count, batch.jobs.length); ++i) {
       const worker = new Worker(new URL("expworker.js", import.meta.url), { type: "module" });
       worker.onmessage = (event: MessageEvent<FromExperimentWorker>) => this.arrived(batch, worker, event.data);
-      worker.onerror = (event) => this.stop(`The engine failed: ${event.message}`);
+      worker.onerror = (event) => this.failed(batch, worker, `The engine failed: ${event.message}`);
       batch.workers.push(worker);
       this.handOut(batch, worker);
     }
@@ -215,8 +237,10 @@ export class ExperimentView {
   }
 
   private handOut(batch: Batch, worker: Worker): void {
-    const job = batch.jobs[batch.next++];
+    const job = batch.jobs[batch.next];
     if (!job) return;
+    ++batch.next;
+    batch.busy.set(worker, job);
     const message: ToExperimentWorker = {
       arms: batch.arms,
       arm: job.arm,
@@ -225,6 +249,10 @@ export class ExperimentView {
       run: job.run,
       slot: job.slot,
     };
+    if (job.slot === this.failSlot) {
+      message.fail = true;
+      this.failSlot = NaN;
+    }
     worker.postMessage(message);
   }
 
@@ -234,18 +262,38 @@ export class ExperimentView {
       case "done":
         this.lines[message.slot] = message.line;
         ++batch.done;
-        if (batch.done === batch.jobs.length) {
-          this.stop("");
-          return;
-        }
+        batch.busy.delete(worker);
         this.handOut(batch, worker);
-        this.showProgress();
+        if (batch.busy.size === 0) this.finish(batch);
+        else this.showProgress();
         return;
       case "refused":
-      case "failed":
         this.stop(message.message);
         return;
+      case "failed":
+        this.failed(batch, worker, message.message);
+        return;
     }
+  }
+
+  // A worker that fails is said and let go; the run it was making counts as missing, and the others
+  // go on with the runs left. With no worker left, the runs not made count as missing too.
+  private failed(batch: Batch, worker: Worker, what: string): void {
+    if (this.batch !== batch || !batch.workers.includes(worker)) return;
+    const job = batch.busy.get(worker);
+    const arm = job ? this.core.armNames(batch.arms)[job.arm] : "";
+    const said = /[.!?]$/.test(what) ? what : `${what}.`;
+    batch.failures.push(job ? `A worker failed on run ${job.run + 1} of "${arm}": ${said}` : `A worker failed: ${said}`);
+    worker.terminate();
+    batch.workers = batch.workers.filter((w) => w !== worker);
+    batch.busy.delete(worker);
+    if (batch.workers.length === 0 || batch.busy.size === 0) this.finish(batch);
+    else this.showProgress();
+  }
+
+  private finish(batch: Batch): void {
+    const missing = batch.jobs.length - batch.done;
+    this.stop(batch.failures.length ? `${batch.failures.join(" ")} ${missing} of ${batch.jobs.length} runs are missing.` : "");
   }
 
   private cancel(): void {
@@ -289,6 +337,7 @@ export class ExperimentView {
   private clearResults(): void {
     if (this.batch) return;
     this.lines = [];
+    this.plan = null;
     byId("experiment-results").hidden = true;
     byId<HTMLProgressElement>("experiment-progress").value = 0;
     byId("experiment-progress-text").textContent = "";
@@ -305,6 +354,7 @@ export class ExperimentView {
     if (this.summarize(files)) {
       // The results shown are the files': the page's own runs are gone.
       this.lines = [];
+      this.plan = null;
       this.refreshButtons();
     }
   }

@@ -24,6 +24,12 @@ export function jobsOf(arms: number, runs: number): Job[] {
   return jobs;
 }
 
+// The runs of a plan of `arms` arms and `runs` runs an arm whose lines are not there yet, in the
+// order varnelo-run makes them; each keeps its own run number, and so its own seed.
+export function missingJobs(lines: readonly (string | undefined)[], arms: number, runs: number): Job[] {
+  return jobsOf(arms, runs).filter((job) => typeof lines[job.slot] !== "string" || lines[job.slot] === "");
+}
+
 // The result lines made so far as a file of JSON Lines, in the order of their slots; the runs not
 // made are left out.
 export function jsonLines(lines: readonly (string | undefined)[]): string {

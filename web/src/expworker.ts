@@ -16,6 +16,7 @@ let core: VarneloCore | null = null;
 const queue: ToExperimentWorker[] = [];
 
 function make(core: VarneloCore, job: ToExperimentWorker): void {
+  if (job.fail) throw new Error("failed on purpose");
   const started = core.startArmRun(job.arms, job.arm, job.runs, job.seed, job.run);
   if (!started.ok) {
     scope.postMessage({ type: "refused", slot: job.slot, message: started.error });

@@ -54,6 +54,7 @@ export interface ToExperimentWorker {
   seed: string;
   run: number;
   slot: number; // where its line goes, arm by arm and run by run
+  fail?: boolean; // the worker fails on this run (set only through the page's test parameter)
 }
 
 export type FromExperimentWorker =

@@ -170,4 +170,55 @@ describe("the experiment view", () => {
     assert.equal(counts.map(Number).reduce((a, b) => a + b, 0), made, "a run in both files counts once");
     await page.close();
   });
+
+  // The missing runs made later, each with its own seed, leave the results the uninterrupted
+  // experiment would have: after a Cancel, and after a worker failed (the test parameter makes the
+  // worker given the fifth run fail once).
+  for (const [how, path] of [["a Cancel", ""], ["a failed worker", "?experiment-fail-run=4"]]) {
+    it(`makes the runs missing after ${how}, ending as varnelo-run --experiment`, { skip: noRunner }, async () => {
+      const page = await browser.page(path);
+      await threeArms(page);
+      const button = page.locator("#run-missing");
+      assert.equal(await button.isDisabled(), true, "nothing is missing before a run");
+      if (path) {
+        await page.click("#run-experiment");
+        await page.waitForFunction(() => !document.querySelector("#experiment-message")?.hidden, null, { timeout: 60000 });
+        assert.match(await text(page, "#experiment-message"),
+                     /^A worker failed on run 5 of "Binary encoding, Mutation rate 0\.01": failed on purpose\. \d+ of 18 runs are missing\.$/);
+        await page.waitForFunction(() => document.querySelector("#cancel-experiment")?.disabled);
+      } else {
+        await setSetting(page, "generations", "3000");
+        await page.click("#add-arm");
+        await page.fill("#runs-per-arm", "8");
+        // Cancel as the first run comes in, from inside the page, before the others are made.
+        await page.evaluate(() => new Promise((resolve) => {
+          const progress = document.querySelector("#experiment-progress-text");
+          new MutationObserver((_, observer) => {
+            if (!/runs made, about/.test(progress.textContent)) return;
+            observer.disconnect();
+            document.querySelector("#cancel-experiment").click();
+            resolve();
+          }).observe(progress, { childList: true, characterData: true, subtree: true });
+          document.querySelector("#run-experiment").click();
+        }));
+        assert.match(await text(page, "#experiment-progress-text"), /^Cancelled: \d+ of 32 runs made\.$/);
+      }
+      // The results so far stay, the arms compared on the seeds both ran, and the missing runs said.
+      assert.equal(await page.isVisible("#summary-table"), true);
+      assert.match(await text(page, "#experiment-notes"), /: runs? .+ missing/);
+      assert.equal(await button.isEnabled(), true);
+      await button.click();
+      await page.waitForFunction(() => /runs made in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
+                                 null, { timeout: 120000 });
+      assert.equal(await text(page, "#experiment-notes").then((notes) => /missing/.test(notes)), false, "nothing is missing");
+      assert.equal(await button.isDisabled(), true);
+      assert.equal(await page.isHidden("#experiment-message"), true);
+      const lines = await downloaded(page, "#export-results");
+      writeFileSync(join(scratch, "whole.toml"), await downloaded(page, "#export-experiment"));
+      const native = join(scratch, "whole.jsonl");
+      execFileSync(runner, ["--experiment", join(scratch, "whole.toml"), "--results", native, "-q"], { stdio: "ignore" });
+      assert.equal(lines, readFileSync(native, "utf8"), "the JSON Lines, byte for byte");
+      await page.close();
+    });
+  }
 });

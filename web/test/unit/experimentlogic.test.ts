@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { jobsOf, jsonLines, poolSize, timeLeftText } from "../../src/experimentlogic";
+import { jobsOf, jsonLines, missingJobs, poolSize, timeLeftText } from "../../src/experimentlogic";
 
 describe("experiment view logic", () => {
   it("leaves the page a core, and keeps at least one worker", () => {
@@ -20,6 +20,15 @@ describe("experiment view logic", () => {
     lines[0] = "a";
     assert.equal(jsonLines(lines), "a\nd\n");
     assert.equal(jsonLines([]), "");
+  });
+
+  it("finds the runs still missing, each with its own run number, beyond the last line made too", () => {
+    const lines: (string | undefined)[] = [];
+    lines[1] = "b";
+    lines[2] = "c";
+    assert.deepEqual(missingJobs(lines, 2, 2), [{ arm: 0, run: 0, slot: 0 }, { arm: 1, run: 1, slot: 3 }]);
+    assert.deepEqual(missingJobs(["a", "b"], 1, 2), []);
+    assert.deepEqual(missingJobs([], 1, 1), [{ arm: 0, run: 0, slot: 0 }]);
   });
 
   it("says the time left at the pace of the runs made", () => {
