@@ -935,6 +935,30 @@ val summarize_results(const val &files_js, const val &arms_js)
     }
     const stats::ExperimentSummary summary = stats::summarize_arms(arm_runs);
 
+    // The merged lines written again as the runner writes them, arm by arm and run by run. Checked
+    // against arms with a known plan, run r of arm a has the place a * runs + r ("" while missing),
+    // so that the page can make the missing runs into their places; a line beyond the plan follows.
+    std::vector<std::string> lines;
+    std::vector<std::string> beyond;
+    const int planned = checked && merged.runs ? *merged.runs : 0;
+    if (planned > 0)
+        lines.assign(lines_of_arm.size() * static_cast<std::size_t>(planned), std::string());
+    for (std::size_t a = 0; a < lines_of_arm.size(); ++a) {
+        std::vector<const experiment::ResultLine *> sorted;
+        for (const experiment::ResultLine &line : *lines_of_arm[a])
+            sorted.push_back(&line);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto *x, const auto *y) { return x->run < y->run; });
+        for (const experiment::ResultLine *line : sorted) {
+            if (line->run >= 0 && line->run < planned)
+                lines[a * static_cast<std::size_t>(planned) + static_cast<std::size_t>(line->run)] =
+                    experiment::result_line_text(*line);
+            else
+                (planned > 0 ? beyond : lines).push_back(experiment::result_line_text(*line));
+        }
+    }
+    lines.insert(lines.end(), beyond.begin(), beyond.end());
+
     val result = val::object();
     result.set("runs", merged.runs ? val(*merged.runs) : val::null());
     result.set("firstSeed",
@@ -976,6 +1000,7 @@ val summarize_results(const val &files_js, const val &arms_js)
         notes.push_back(plaintext::escaped(note));
     result.set("notes", string_array(notes));
     result.set("missing", string_array(missing));
+    result.set("lines", string_array(lines));
     val charts = val::array();
     for (std::size_t a = 0; a < arm_runs.size(); ++a)
         charts.call<void>("push", arm_chart(arm_runs[a].name, *lines_of_arm[a]));

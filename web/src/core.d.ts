@@ -49,6 +49,9 @@ export interface ResultSummary {
   pairColumns: string[]; pairs: string[][];        // every pair of arms, as the desktop's pairs table
   verdicts: string[]; notes: string[];
   missing: string[];                               // "Gray encoding: runs 12–19 missing", per arm
+  // The merged lines as the runner writes them, arm by arm and run by run; checked against arms
+  // with a known plan, run r of arm a is lines[a * runs + r], "" while missing.
+  lines: string[];
   charts: ArmChart[];                              // one per row of the table
 }
 export interface BoxPlot { lowerWhisker: number; lowerQuartile: number; median: number;

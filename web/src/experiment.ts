@@ -283,7 +283,7 @@ export class ExperimentView {
     const job = batch.busy.get(worker);
     const arm = job ? this.core.armNames(batch.arms)[job.arm] : "";
     const said = /[.!?]$/.test(what) ? what : `${what}.`;
-    batch.failures.push(job ? `A worker failed on run ${job.run + 1} of "${arm}": ${said}` : `A worker failed: ${said}`);
+    batch.failures.push(job ? `A worker failed on run ${job.run} of "${arm}": ${said}` : `A worker failed: ${said}`);
     worker.terminate();
     batch.workers = batch.workers.filter((w) => w !== worker);
     batch.busy.delete(worker);
@@ -351,24 +351,35 @@ export class ExperimentView {
     const files: ResultFile[] = await Promise.all(
       chosen.map(async (file) => ({ name: file.name, text: await file.text() })),
     );
-    if (this.summarize(files)) {
-      // The results shown are the files': the page's own runs are gone.
-      this.lines = [];
-      this.plan = null;
-      this.refreshButtons();
+    const summary = this.summarize(files);
+    if (!summary) return;
+    // The results shown are the files', merged by the module: the page's own runs are gone. Checked
+    // against the arms with the plan they were made to, their missing runs can be made here.
+    show(this.message, "");
+    this.lines = summary.lines;
+    this.plan =
+      this.arms.length && summary.runs !== null && summary.firstSeed !== null
+        ? { arms: this.arms.map((arm) => ({ ...arm })), runs: String(summary.runs), seed: summary.firstSeed }
+        : null;
+    if (this.plan) {
+      byId<HTMLInputElement>("runs-per-arm").value = this.plan.runs;
+      byId<HTMLInputElement>("first-seed").value = this.plan.seed;
     }
+    byId<HTMLProgressElement>("experiment-progress").value = 0;
+    byId("experiment-progress-text").textContent = "";
+    this.refreshButtons();
   }
 
-  // Shows the summary of `files`, checked against the arms when there are any; false when the
+  // Shows the summary of `files`, checked against the arms when there are any; null when the
   // module refused them (its message is shown and the results shown stay).
-  private summarize(files: ResultFile[]): boolean {
+  private summarize(files: ResultFile[]): ResultSummary | null {
     const outcome = this.core.summarizeResults(files, this.arms.length ? this.arms : null);
     if (!outcome.ok) {
       show(this.message, outcome.error);
-      return false;
+      return null;
     }
     this.showSummary(outcome.value);
-    return true;
+    return outcome.value;
   }
 
   private showSummary(summary: ResultSummary): void {

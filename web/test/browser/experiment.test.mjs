@@ -171,6 +171,49 @@ describe("the experiment view", () => {
     await page.close();
   });
 
+  it("exports opened result files as the module merges them, and makes the runs they lack", { skip: noRunner }, async () => {
+    let page = await browser.page();
+    await threeArms(page);
+    const study = join(scratch, "gaps.toml");
+    writeFileSync(study, await downloaded(page, "#export-experiment"));
+    await page.close();
+    const native = join(scratch, "gaps-whole.jsonl");
+    execFileSync(runner, ["--experiment", study, "--results", native, "-q"], { stdio: "ignore" });
+    const whole = readFileSync(native, "utf8");
+    const all = whole.trimEnd().split("\n");
+    // Two files with gaps, each out of order and overlapping the other.
+    const first = join(scratch, "gaps-1.jsonl");
+    const second = join(scratch, "gaps-2.jsonl");
+    writeFileSync(first, [all[4], all[0], all[1], all[12]].join("\n") + "\n");
+    writeFileSync(second, [all[17], all[1], all[13], all[2]].join("\n") + "\n");
+    const kept = [0, 1, 2, 4, 12, 13, 17].map((i) => all[i] + "\n").join("");
+
+    // Without arms: the lines as they are merged, arm by arm and run by run.
+    page = await browser.page();
+    await page.setInputFiles("#result-files", [first, second]);
+    await page.waitForSelector("#experiment-results:not([hidden])");
+    assert.equal(await downloaded(page, "#export-results"), kept);
+    assert.equal(await page.isDisabled("#run-missing"), true, "no arms, no runs to make");
+    await page.close();
+
+    // With the experiment's arms: the missing runs said, made and put in their places.
+    page = await browser.page();
+    await page.setInputFiles("#experiment-file", study);
+    await page.waitForFunction(() => document.querySelectorAll("#arm-list option").length === 3);
+    await page.fill("#runs-per-arm", "2");
+    await page.setInputFiles("#result-files", [first, second]);
+    await page.waitForSelector("#experiment-results:not([hidden])");
+    assert.equal(await page.inputValue("#runs-per-arm"), "6", "the plan the files were made to");
+    assert.match(await text(page, "#experiment-notes"), /Gray encoding: runs .+ missing/);
+    assert.equal(await downloaded(page, "#export-results"), kept);
+    await page.click("#run-missing");
+    await page.waitForFunction(() => /runs made in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
+                               null, { timeout: 60000 });
+    assert.equal(await page.locator("#experiment-progress-text").innerText().then((t) => t.startsWith("11 runs made")), true);
+    assert.equal(await downloaded(page, "#export-results"), whole, "the JSON Lines, byte for byte");
+    await page.close();
+  });
+
   // The missing runs made later, each with its own seed, leave the results the uninterrupted
   // experiment would have: after a Cancel, and after a worker failed (the test parameter makes the
   // worker given the fifth run fail once).
@@ -184,7 +227,7 @@ describe("the experiment view", () => {
         await page.click("#run-experiment");
         await page.waitForFunction(() => !document.querySelector("#experiment-message")?.hidden, null, { timeout: 60000 });
         assert.match(await text(page, "#experiment-message"),
-                     /^A worker failed on run 5 of "Binary encoding, Mutation rate 0\.01": failed on purpose\. \d+ of 18 runs are missing\.$/);
+                     /^A worker failed on run 4 of "Binary encoding, Mutation rate 0\.01": failed on purpose\. \d+ of 18 runs are missing\.$/);
         await page.waitForFunction(() => document.querySelector("#cancel-experiment")?.disabled);
       } else {
         await setSetting(page, "generations", "3000");
