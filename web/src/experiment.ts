@@ -3,7 +3,7 @@
 // The Experiment view: arms made of the run view's settings, their runs made by a pool of workers,
 // and the results as the desktop's Experiment tab and varnelo-run --summarize show them. Every name,
 // message, figure and sentence comes from the module; this file only lays them out.
-import type { ArmChart, BoxPlot, ExperimentArm, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
+import type { ArmChart, BoxPlot, Experiment, ExperimentArm, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
 import { armColour, drawBands, drawBoxes } from "./experimentcharts";
 import { jobsOf, jsonLines, missingJobs, poolSize, progressText, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
@@ -181,11 +181,27 @@ export class ExperimentView {
       return;
     }
     show(this.message, "");
-    this.arms = outcome.value.arms;
-    byId<HTMLInputElement>("runs-per-arm").value = String(outcome.value.runs);
-    if (outcome.value.seed) byId<HTMLInputElement>("first-seed").value = outcome.value.seed;
+    this.showExperiment(outcome.value);
+  }
+
+  private showExperiment(experiment: Experiment): void {
+    this.arms = experiment.arms;
+    byId<HTMLInputElement>("runs-per-arm").value = String(experiment.runs);
+    if (experiment.seed) byId<HTMLInputElement>("first-seed").value = experiment.seed;
     this.clearResults();
     this.fillArms(0);
+  }
+
+  // A lesson's experiment takes the place of the arms and the results shown, as the desktop's
+  // Lesson tab does; "" once shown, else why not, and nothing changes.
+  openLesson(toml: string, fileName: string): string {
+    if (this.batch)
+      return "Cancel the experiment first: a lesson replaces its arms, and its results belong to the arms shown.";
+    const outcome = this.core.readExperiment(toml, fileName);
+    if (!outcome.ok) return outcome.error;
+    show(this.message, "");
+    this.showExperiment(outcome.value);
+    return "";
   }
 
   // --- the runs ---

@@ -67,7 +67,10 @@ class Page {
     return { ...this.settings };
   }
 
-  constructor(private readonly core: VarneloCore) {
+  constructor(
+    private readonly core: VarneloCore,
+    private readonly experiment: ExperimentView,
+  ) {
     this.settings = core.defaultSettings();
     this.buildSettings();
     this.buildLegend();
@@ -636,8 +639,16 @@ class Page {
       show(message, outcome.error); // the lesson shown and the settings stay
       return;
     }
-    show(message, "");
     const lesson = outcome.value;
+    // A lesson with arms brings its experiment to the Experiment view; refused there, nothing changes.
+    if (lesson.experimentToml !== null) {
+      const refused = this.experiment.openLesson(lesson.experimentToml, lesson.id ? `${lesson.id}.toml` : "lesson");
+      if (refused) {
+        show(message, refused);
+        return;
+      }
+    }
+    show(message, "");
     this.lessonLink = link ?? { kind: "none" };
     byId<HTMLButtonElement>("copy-link").disabled = this.lessonLink.kind === "none";
     byId("lesson-title").textContent = lesson.title;
@@ -676,8 +687,10 @@ async function start(): Promise<void> {
   const loading = byId("loading");
   try {
     const core = await loadCore(import.meta.url);
-    const page = new Page(core);
-    new ExperimentView(core, () => page.currentSettings);
+    // The lessons the address names open as the page is made, so the Experiment view is there first.
+    const settings = { page: null as Page | null };
+    const experiment = new ExperimentView(core, () => settings.page?.currentSettings ?? core.defaultSettings());
+    settings.page = new Page(core, experiment);
     loading.hidden = true;
     byId("run-view").hidden = false;
     document.body.dataset.ready = "true";
