@@ -114,6 +114,23 @@ describe("the experiment view", () => {
                      await page.locator("#arm-list option").allInnerTexts());
     assert.deepEqual(await axe(page), [], "nor with the charts as tables");
     for (const id of ["final-best", "run-length", "best-so-far"]) await page.click(`#${id}-toggle`);
+    // On a narrow screen the arms' table scrolls in its own labelled region, by the keyboard too,
+    // and the page itself does not.
+    await page.setViewportSize({ width: 768, height: 1024 });
+    const region = page.locator("#summary-table").locator("xpath=..");
+    assert.equal(await region.getAttribute("role"), "region");
+    assert.equal(await region.getAttribute("tabindex"), "0");
+    const widths = await region.evaluate((e) => [e.clientWidth, e.scrollWidth, document.documentElement.scrollWidth]);
+    assert.ok(widths[1] > widths[0], `the table is wider than its region at 768 px: ${widths}`);
+    assert.equal(widths[2], 768, "the page does not scroll sideways");
+    await region.focus();
+    await page.keyboard.press("ArrowRight");
+    await region.evaluate((e) => new Promise((resolve) => {  // the arrow keys scroll the focused region
+      const seen = () => (e.scrollLeft > 0 ? resolve() : requestAnimationFrame(seen));
+      seen();
+    }));
+    await region.evaluate((e) => { e.scrollLeft = 0; e.blur(); });
+    assert.deepEqual(await axe(page), [], "nor on a narrow screen");
     for (const [width, height] of [[1366, 768], [768, 1024]]) {
       await page.setViewportSize({ width, height });
       await page.evaluate(() => document.getElementById("experiment").scrollIntoView({ block: "start" }));
@@ -211,6 +228,31 @@ describe("the experiment view", () => {
                                null, { timeout: 60000 });
     assert.equal(await page.locator("#experiment-progress-text").innerText().then((t) => t.startsWith("11 runs made")), true);
     assert.equal(await downloaded(page, "#export-results"), whole, "the JSON Lines, byte for byte");
+    await page.close();
+  });
+
+  it("opens a lesson's experiment, and refuses a lesson while the runs go on", async () => {
+    const page = await browser.page("?lesson=02-gray-binary-sphere");
+    assert.deepEqual(await page.locator("#arm-list option").allInnerTexts(), ["Binary encoding", "Gary encoding"]);
+    assert.equal(await page.inputValue("#runs-per-arm"), "20");
+    assert.equal(await page.inputValue("#first-seed"), "1");
+    assert.equal(await page.isEnabled("#run-experiment"), true);
+    const title = await text(page, "#lesson-title");
+    // Another lesson asked for in the same task as Run, so that the runs surely go on.
+    await page.evaluate(() => {
+      document.querySelector("#run-experiment").click();
+      document.querySelector("#lesson-list").value = "03-mutation-uniary";
+      document.querySelector("#lesson-open").click();
+    });
+    assert.equal(await text(page, "#lesson-message"),
+                 "Cancel the experiment first: a lesson replaces its arms, and its results belong to the arms shown.");
+    assert.equal(await text(page, "#lesson-title"), title, "the lesson shown stays");
+    await page.click("#cancel-experiment");
+    assert.deepEqual(await page.locator("#arm-list option").allInnerTexts(), ["Binary encoding", "Gary encoding"]);
+    await page.click("#lesson-open");
+    assert.equal(await page.isHidden("#lesson-message"), true);
+    assert.equal(await page.locator("#arm-list option").count(), 2);
+    assert.notDeepEqual(await page.locator("#arm-list option").allInnerTexts(), ["Binary encoding", "Gary encoding"]);
     await page.close();
   });
 
