@@ -151,6 +151,10 @@ describe("results", () => {
     assert.deepEqual(checked.pairColumns, ["Arms", "Seeds", "p (Holm)", "A12"]);
     assert.equal(checked.pairs.length, 3);
     assert.equal(checked.pairs[0][0], `${checked.rows[0][0]} / ${checked.rows[1][0]}`);
+    // The merged lines written again byte for byte, each run once; against the arms each in its
+    // place, the missing ones empty.
+    assert.deepEqual(value(core.summarizeResults(files, null)).lines, lines.slice(0, 13));
+    assert.deepEqual(checked.lines, [...lines.slice(0, 13), "", ""]);
   });
 
   test("the charts' figures are the arms' runs", () => {
