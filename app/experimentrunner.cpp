@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experimentrunner.h"
 
+#include "pace.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -195,23 +197,7 @@ void ExperimentRunner::childEnded(Child &child)
         emit finished(m_cancelled);
 }
 
-std::optional<double> ExperimentRunner::secondsLeft(std::span<const qint64> arrivalsMs,
-                                                    qint64 nowMs, int runsLeft)
-{
-    constexpr qint64 window = 30000;
-    if (arrivalsMs.empty())
-        return std::nullopt;
-    // From the first arrival in the window on: the runs after it, over the time since it.
-    const qint64 from = std::max(arrivalsMs.front(), nowMs - window);
-    const auto first = std::upper_bound(arrivalsMs.begin(), arrivalsMs.end(), from);
-    const auto runs = static_cast<double>(arrivalsMs.end() - first);
-    const double seconds = static_cast<double>(nowMs - from) / 1000.0;
-    if (runs < 1 || seconds <= 0)
-        return std::nullopt;
-    return runsLeft / (runs / seconds);
-}
-
 std::optional<double> ExperimentRunner::secondsLeft() const
 {
-    return secondsLeft(m_arrivals, elapsedMs(), m_totalRuns - m_finishedRuns);
+    return experiment::seconds_left(m_arrivals, elapsedMs(), m_totalRuns - m_finishedRuns);
 }

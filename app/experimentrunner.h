@@ -19,9 +19,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 class QProcess;
@@ -55,13 +55,8 @@ public:
     int finishedRuns() const { return m_finishedRuns; }
     qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
 
-    // The seconds left for `runsLeft` runs at the pace of the runs that arrived at `arrivalsMs`
-    // (ascending, on the clock of `nowMs`): the runs of the last half minute, or since the
-    // first one arrived when that is later, so that the estimate follows the pace as it
-    // changes (arms of other speeds, runs that end early) and leaves out the children's start.
-    // Nothing while that pace is not known yet.
-    static std::optional<double> secondsLeft(std::span<const qint64> arrivalsMs, qint64 nowMs,
-                                             int runsLeft);
+    // The seconds left at the pace of the latest runs (experiment::seconds_left); nothing while
+    // that pace is not known yet.
     std::optional<double> secondsLeft() const;
 
     // How long a child has between SIGTERM and SIGKILL.
@@ -96,5 +91,5 @@ private:
     int m_finishedRuns = 0;
     bool m_cancelled = false;
     QElapsedTimer m_clock;
-    std::vector<qint64> m_arrivals; // when each run arrived, on m_clock
+    std::vector<std::int64_t> m_arrivals; // when each run arrived, on m_clock
 };

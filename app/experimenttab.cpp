@@ -9,6 +9,7 @@
 #include "mergedresults.h"
 #include "message.h"
 #include "numbertext.h"
+#include "pace.h"
 #include "verdict.h"
 
 #include <QApplication>
@@ -792,8 +793,7 @@ void ExperimentTab::runsEnded(bool cancelled)
     else if (missing > 0)
         LTimeLeft->setText(QStringLiteral("Stopped"));
     else
-        LTimeLeft->setText(QStringLiteral("Done in %1 s")
-                               .arg(QString::number(m_runner->elapsedMs() / 1000.0, 'f', 1)));
+        LTimeLeft->setText(qtText(experiment::done_text(m_runner->elapsedMs() / 1000.0)));
     sayMissing();
     setPlanLocked(false);
     updateProgress();
@@ -847,19 +847,7 @@ void ExperimentTab::updateProgress()
     PBProgress->setFormat(QStringLiteral("%v of %m runs"));
     if (!running)
         return;
-    const std::optional<double> left = m_runner->secondsLeft();
-    if (!left) {
-        LTimeLeft->setText(QStringLiteral("Time left: -"));
-        return;
-    }
-    const int seconds = static_cast<int>(std::min(*left, 359999.0) + 0.5);
-    LTimeLeft->setText(seconds >= 3600 ? QStringLiteral("Time left: %1 h %2 min")
-                                             .arg(seconds / 3600)
-                                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                           : seconds >= 60 ? QStringLiteral("Time left: %1 min %2 s")
-                                                 .arg(seconds / 60)
-                                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                                           : QStringLiteral("Time left: %1 s").arg(seconds));
+    LTimeLeft->setText(qtText(experiment::time_left_text(m_runner->secondsLeft())));
 }
 
 void ExperimentTab::addStatus(const QString &line)

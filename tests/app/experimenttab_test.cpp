@@ -184,7 +184,6 @@ private slots:
     void cancelStopsEveryChild();
     void deadChildIsOneLineAndResultsStay();
     void missingRunsCompleteAKilledExperiment();
-    void timeLeftFollowsThePace();
     void finalBestAxis_data();
     void finalBestAxis();
     void runLengthsStepAndStayBelowOne();
@@ -739,40 +738,6 @@ void ExperimentTabTest::missingRunsCompleteAKilledExperiment()
     QVERIFY(opened.openResults({saved}));
     QCOMPARE(opened.resultsText(), whole.resultsText());
     QCOMPARE(opened.LVerdict->text(), whole.LVerdict->text());
-}
-
-// The time left comes from the pace of the last half minute: the children's start is left out,
-// and a change of pace (a faster arm) is followed.
-void ExperimentTabTest::timeLeftFollowsThePace()
-{
-    const auto every = [](qint64 from, qint64 to, qint64 step) {
-        std::vector<qint64> times;
-        for (qint64 t = from; t <= to; t += step)
-            times.push_back(t);
-        return times;
-    };
-    std::vector<qint64> faster = every(0, 60000, 2000);
-    for (qint64 t : every(60500, 90000, 500))
-        faster.push_back(t);
-    const struct
-    {
-        const char *what;
-        std::vector<qint64> arrivals;
-        qint64 now;
-        std::optional<double> left; // for 100 runs
-    } cases[] = {
-        {"no run yet", {}, 5000, std::nullopt},
-        {"one run: no pace yet", {3000}, 5000, std::nullopt},
-        {"a run a second after a slow start", every(10000, 20000, 1000), 20000, 100.0},
-        {"twice as fast for the last half minute", faster, 90000, 50.0},
-        {"nothing for half a minute", every(0, 10000, 1000), 50000, std::nullopt},
-    };
-    for (const auto &c : cases) {
-        const std::optional<double> left = ExperimentRunner::secondsLeft(c.arrivals, c.now, 100);
-        QVERIFY2(left.has_value() == c.left.has_value(), c.what);
-        if (left)
-            QVERIFY2(std::abs(*left - *c.left) < 1e-9, qPrintable(QString::number(*left)));
-    }
 }
 
 void ExperimentTabTest::finalBestAxis_data()
