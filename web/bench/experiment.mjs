@@ -45,23 +45,46 @@ async function onPage(browser, file) {
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#export-experiment")]);
     await download.saveAs(file);
   }
+  // Every task of 50 ms or more on the page's thread while the runs go: input waits behind them.
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(`${Math.round(entry.duration)} ms at ${Math.round(entry.startTime - window.runStarted)} ms`);
+    }).observe({ type: "longtask" });
+    // What a long frame spent its time on.
+    window.longFrames = [];
+    new PerformanceObserver((list) => {
+      for (const f of list.getEntries()) {
+        const scripts = f.scripts.map((s) => `${s.invoker || "?"} ${Math.round(s.duration)} ms`).join(", ");
+        const render = f.renderStart ? Math.round(f.startTime + f.duration - f.renderStart) : 0;
+        window.longFrames.push(`${Math.round(f.duration)} ms at ${Math.round(f.startTime - window.runStarted)} ms ` +
+                               `(rendering ${render} ms; ${scripts || "no script"})`);
+      }
+    }).observe({ type: "long-animation-frame" });
+  });
+  await page.evaluate(() => {
+    document.querySelector("#run-experiment").addEventListener("click", () => (window.runStarted = performance.now()),
+                                                              { capture: true, once: true });
+  });
   const started = performance.now();
   await page.click("#run-experiment");
-  await page.waitForFunction(() => /runs made, about|runs made in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
+  await page.waitForFunction(() => /Time left|Done in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
                              null, { timeout: 0, polling: 100 });
   const workers = page.workers().filter((worker) => /expworker/.test(worker.url())).length;
   const said = await page.waitForFunction(() => {
     const text = document.querySelector("#experiment-progress-text")?.textContent ?? "";
-    return /runs made in/.test(text) && text;
+    return /Done in/.test(text) && text;
   }, null, { timeout: 0, polling: 50 });
   const seconds = (performance.now() - started) / 1000;
   const progress = await said.jsonValue();
+  const longTasks = await page.evaluate(() => window.longTasks);
+  const longFrames = await page.evaluate(() => window.longFrames);
   const session = await browser.context.newCDPSession(page);
   await session.send("HeapProfiler.collectGarbage");
   const { usedSize, totalSize } = await session.send("Runtime.getHeapUsage");
   await session.detach();
   await page.close();
-  return { seconds, workers, progress, usedSize, totalSize };
+  return { seconds, workers, progress, usedSize, totalSize, longTasks, longFrames };
 }
 
 function onRunner(file) {
@@ -83,7 +106,9 @@ try {
     ratios.push(page.seconds / native);
     console.log(`round ${round + 1}: page ${page.seconds.toFixed(1)} s ("${page.progress}"), ` +
       `varnelo-run ${native.toFixed(1)} s, ratio ${(page.seconds / native).toFixed(2)}; ` +
-      `page's JS heap after a collection ${mib(page.usedSize)} used of ${mib(page.totalSize)}; workers ${page.workers}`);
+      `page's JS heap after a collection ${mib(page.usedSize)} used of ${mib(page.totalSize)}; workers ${page.workers}; ` +
+      `tasks of 50 ms or more: ${page.longTasks.length ? page.longTasks.map(String).join(", ") : "none"}`);
+    if (page.longTasks.length) console.log(`  long frames: ${page.longFrames.join("; ")}`);
   }
 } finally {
   await browser.close();

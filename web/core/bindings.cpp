@@ -20,6 +20,7 @@
 #include "experimentfile.h"
 #include "mergedresults.h"
 #include "numbertext.h"
+#include "pace.h"
 #include "plaintext.h"
 #include "quantiles.h"
 #include "random.h"
@@ -808,12 +809,11 @@ val start_arm_run(const val &arms_js, int arm_index, const std::string &runs_tex
 // The points a chart draws a best-so-far band by, as the desktop's charts do.
 constexpr std::size_t chart_points = 400;
 
+// One copy out of the module's memory, not a call into JavaScript per number.
 val number_array(const std::vector<double> &values)
 {
-    val list = val::array();
-    for (double value : values)
-        list.call<void>("push", value);
-    return list;
+    return val::global("Array").call<val>(
+        "from", val(emscripten::typed_memory_view(values.size(), values.data())));
 }
 
 val box_of(const std::vector<double> &values)
@@ -1008,6 +1008,28 @@ val summarize_results(const val &files_js, const val &arms_js)
     return success(result);
 }
 
+// --- the runs' pace ---
+
+// "Time left: 1 min 05 s" for `runs_left` runs at the pace of the runs that arrived at
+// `arrivals_js` (milliseconds, ascending, on the clock of `now_ms`).
+std::string time_left(const val &arrivals_js, double now_ms, int runs_left)
+{
+    std::vector<std::int64_t> arrivals;
+    if (arrivals_js.isArray())
+        for (double at : emscripten::vecFromJSArray<double>(arrivals_js))
+            if (std::isfinite(at))
+                arrivals.push_back(static_cast<std::int64_t>(at));
+    if (!std::is_sorted(arrivals.begin(), arrivals.end()) || !std::isfinite(now_ms))
+        return experiment::time_left_text(std::nullopt);
+    return experiment::time_left_text(
+        experiment::seconds_left(arrivals, static_cast<std::int64_t>(now_ms), runs_left));
+}
+
+std::string done_text(double seconds)
+{
+    return experiment::done_text(seconds);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(varnelo_core)
@@ -1053,4 +1075,6 @@ EMSCRIPTEN_BINDINGS(varnelo_core)
     function("readExperiment", &read_experiment);
     function("startArmRun", &start_arm_run);
     function("summarizeResults", &summarize_results);
+    function("timeLeft", &time_left);
+    function("doneText", &done_text);
 }

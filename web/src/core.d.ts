@@ -88,6 +88,10 @@ export interface VarneloCore {
   startArmRun(arms: ExperimentArm[], armIndex: number, runs: string, seed: string, run: number): Outcome<Run>;
   // Result files merged; with arms, checked against them as the desktop checks files it opens.
   summarizeResults(files: ResultFile[], arms: ExperimentArm[] | null): Outcome<ResultSummary>;
+  // "Time left: 1 min 05 s" for runsLeft runs at the pace of the runs that arrived at arrivalsMs
+  // (ascending, on the clock of nowMs) in the last half minute; "Time left: -" before a pace.
+  timeLeft(arrivalsMs: number[], nowMs: number, runsLeft: number): string;
+  doneText(seconds: number): string;           // "Done in 12.3 s"
 }
 // The module factory, built with MODULARIZE + EXPORT_ES6: `import createVarnelo from "./varnelo-core.js"`
 // then `const core = await createVarnelo()` gives VarneloCore (functions on the module object).

@@ -3,9 +3,9 @@
 // The Experiment view: arms made of the run view's settings, their runs made by a pool of workers,
 // and the results as the desktop's Experiment tab and varnelo-run --summarize show them. Every name,
 // message, figure and sentence comes from the module; this file only lays them out.
-import type { ArmChart, BoxPlot, Experiment, ExperimentArm, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
+import type { ArmChart, BoxPlot, Experiment, ExperimentArm, Outcome, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
 import { armColour, drawBands, drawBoxes } from "./experimentcharts";
-import { jobsOf, jsonLines, missingJobs, poolSize, progressText, type Job } from "./experimentlogic";
+import { jobsOf, jsonLines, missingJobs, poolSize, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
 
 function byId<T extends HTMLElement>(id: string): T {
@@ -65,6 +65,7 @@ interface Batch extends Plan {
   next: number; // the first job not handed out
   done: number;
   started: number; // performance.now() at Run
+  arrivals: number[]; // when each run arrived, in milliseconds after started
   workers: Worker[]; // those still working
   busy: Map<Worker, Job>; // what each is making
   failures: string[]; // what the workers that failed said
@@ -78,6 +79,13 @@ export class ExperimentView {
   // The test parameter ?experiment-fail-run=N makes the worker given slot N fail, once.
   private failSlot = Number(new URLSearchParams(location.search).get("experiment-fail-run") ?? NaN);
   private charts: ArmChart[] = [];
+  // Summaries are made by a worker of their own: many runs or a large file take the module longer
+  // than a frame, and the page must answer meanwhile. The latest summary asked for is the one shown.
+  private summarizer: Worker | null = null;
+  private asked = 0; // the number of the latest summary asked for
+  private waiting = new Map<number, (outcome: Outcome<ResultSummary>) => void>();
+  private version = 0; // counts the changes that make a summary on its way out of date
+  private live = { busy: false, again: false, at: 0 }; // the summaries shown while runs arrive
   private readonly list = byId<HTMLSelectElement>("arm-list");
   private readonly message = byId("experiment-message");
 
@@ -237,7 +245,7 @@ export class ExperimentView {
     if (!plan) return;
     const count = poolSize(navigator.hardwareConcurrency);
     const batch: Batch = {
-      ...plan, jobs, next: 0, done: 0, started: performance.now(), workers: [], busy: new Map(), failures: [],
+      ...plan, jobs, next: 0, done: 0, started: performance.now(), arrivals: [], workers: [], busy: new Map(), failures: [],
     };
     this.batch = batch;
     for (let i = 0; i < Math.min(count, batch.jobs.length); ++i) {
@@ -247,8 +255,10 @@ export class ExperimentView {
       batch.workers.push(worker);
       this.handOut(batch, worker);
     }
-    byId("experiment-results").hidden = true;
-    this.showProgress();
+    if (jobs.length === batch.jobs.length && batch.jobs.length === jobsOf(plan.arms.length, Number(plan.runs)).length)
+      byId("experiment-results").hidden = true; // a new experiment: its results show as they come
+    byId("experiment-progress-text").textContent = `${batch.done} of ${batch.jobs.length} runs. Starting…`;
+    byId<HTMLProgressElement>("experiment-progress").value = 0;
     this.refreshButtons();
   }
 
@@ -258,6 +268,7 @@ export class ExperimentView {
     ++batch.next;
     batch.busy.set(worker, job);
     const message: ToExperimentWorker = {
+      type: "run",
       arms: batch.arms,
       arm: job.arm,
       runs: batch.runs,
@@ -278,10 +289,14 @@ export class ExperimentView {
       case "done":
         this.lines[message.slot] = message.line;
         ++batch.done;
+        batch.arrivals.push(performance.now() - batch.started);
         batch.busy.delete(worker);
         this.handOut(batch, worker);
         if (batch.busy.size === 0) this.finish(batch);
-        else this.showProgress();
+        else {
+          this.showProgress();
+          this.summarizeLive();
+        }
         return;
       case "refused":
         this.stop(message.message);
@@ -316,7 +331,7 @@ export class ExperimentView {
     if (!this.batch) return;
     const { done, jobs } = this.batch;
     this.stop("");
-    byId("experiment-progress-text").textContent = `Cancelled: ${done} of ${jobs.length} runs made.`;
+    byId("experiment-progress-text").textContent = `${done} of ${jobs.length} runs. Cancelled`;
   }
 
   // Ends the runs: the workers go, the runs made stay and are summarized.
@@ -329,10 +344,10 @@ export class ExperimentView {
     const seconds = (performance.now() - batch.started) / 1000;
     byId<HTMLProgressElement>("experiment-progress").value = batch.done / batch.jobs.length;
     byId("experiment-progress-text").textContent =
-      batch.done === batch.jobs.length
-        ? `${batch.done} runs made in ${seconds.toFixed(1)} s.`
-        : `${batch.done} of ${batch.jobs.length} runs made.`;
-    this.summarize([{ name: "this page's runs", text: jsonLines(this.lines) }]);
+      `${batch.done} of ${batch.jobs.length} runs. ` +
+      (batch.done === batch.jobs.length ? this.core.doneText(seconds) : "Stopped");
+    this.live.again = false;
+    void this.summarizeOwnRuns();
     this.refreshButtons();
   }
 
@@ -341,17 +356,86 @@ export class ExperimentView {
     if (!batch) return;
     const total = batch.jobs.length;
     byId<HTMLProgressElement>("experiment-progress").value = batch.done / total;
-    byId("experiment-progress-text").textContent = progressText(
-      batch.done,
-      total,
-      (performance.now() - batch.started) / 1000,
-    );
+    byId("experiment-progress-text").textContent =
+      `${batch.done} of ${total} runs. ` +
+      this.core.timeLeft(batch.arrivals, performance.now() - batch.started, total - batch.done);
+  }
+
+  // --- the summaries ---
+
+  private summaryWorker(): Worker {
+    if (this.summarizer) return this.summarizer;
+    const worker = new Worker(new URL("expworker.js", import.meta.url), { type: "module" });
+    const fail = (error: string) => {
+      worker.terminate();
+      if (this.summarizer === worker) this.summarizer = null;
+      for (const answer of this.waiting.values()) answer({ ok: false, error });
+      this.waiting.clear();
+    };
+    worker.onmessage = (event: MessageEvent<FromExperimentWorker>) => {
+      const message = event.data;
+      if (message.type === "summary") {
+        const answer = this.waiting.get(message.id);
+        this.waiting.delete(message.id);
+        answer?.(message.outcome);
+      } else if (message.type === "failed") fail(message.message);
+    };
+    worker.onerror = (event) => fail(`The results could not be summarized: ${event.message}`);
+    this.summarizer = worker;
+    return worker;
+  }
+
+  // The summary of `files`, checked against the arms when there are any; null when a later
+  // summary was asked for meanwhile, or the results changed.
+  private async summary(files: ResultFile[]): Promise<Outcome<ResultSummary> | null> {
+    const id = ++this.asked;
+    const version = this.version;
+    const results = byId("experiment-results");
+    results.setAttribute("aria-busy", "true");
+    const outcome = await new Promise<Outcome<ResultSummary>>((answer) => {
+      this.waiting.set(id, answer);
+      this.summaryWorker().postMessage({ type: "summarize", id, files, arms: this.arms.length ? this.arms : null });
+    });
+    if (id !== this.asked) return null;
+    results.setAttribute("aria-busy", "false");
+    return version === this.version ? outcome : null;
+  }
+
+  private async summarizeOwnRuns(): Promise<void> {
+    const outcome = await this.summary([{ name: "this page's runs", text: jsonLines(this.lines) }]);
+    if (!outcome) return;
+    if (outcome.ok) this.showSummary(outcome.value);
+    else show(this.message, outcome.error);
+  }
+
+  // While the runs go, their results so far: one summary at a time, at most four a second, each of
+  // the runs arrived by the time it is asked for.
+  private summarizeLive(): void {
+    if (this.live.busy) {
+      this.live.again = true;
+      return;
+    }
+    const wait = this.live.at + 250 - performance.now();
+    this.live.busy = true;
+    this.live.again = false;
+    setTimeout(() => {
+      if (!this.batch) {
+        this.live.busy = false;
+        return;
+      }
+      this.live.at = performance.now();
+      void this.summarizeOwnRuns().finally(() => {
+        this.live.busy = false;
+        if (this.live.again && this.batch) this.summarizeLive();
+      });
+    }, Math.max(0, wait));
   }
 
   // --- the results ---
 
   private clearResults(): void {
     if (this.batch) return;
+    ++this.version;
     this.lines = [];
     this.plan = null;
     byId("experiment-results").hidden = true;
@@ -367,8 +451,16 @@ export class ExperimentView {
     const files: ResultFile[] = await Promise.all(
       chosen.map(async (file) => ({ name: file.name, text: await file.text() })),
     );
-    const summary = this.summarize(files);
-    if (!summary) return;
+    byId("experiment-progress-text").textContent = "Opening…";
+    const outcome = await this.summary(files);
+    if (!outcome) return;
+    if (!outcome.ok) {
+      show(this.message, outcome.error); // the results shown stay
+      byId("experiment-progress-text").textContent = "";
+      return;
+    }
+    const summary = outcome.value;
+    this.showSummary(summary);
     // The results shown are the files', merged by the module: the page's own runs are gone. Checked
     // against the arms with the plan they were made to, their missing runs can be made here.
     show(this.message, "");
@@ -382,20 +474,8 @@ export class ExperimentView {
       byId<HTMLInputElement>("first-seed").value = this.plan.seed;
     }
     byId<HTMLProgressElement>("experiment-progress").value = 0;
-    byId("experiment-progress-text").textContent = "";
+    byId("experiment-progress-text").textContent = "Opened";
     this.refreshButtons();
-  }
-
-  // Shows the summary of `files`, checked against the arms when there are any; null when the
-  // module refused them (its message is shown and the results shown stay).
-  private summarize(files: ResultFile[]): ResultSummary | null {
-    const outcome = this.core.summarizeResults(files, this.arms.length ? this.arms : null);
-    if (!outcome.ok) {
-      show(this.message, outcome.error);
-      return null;
-    }
-    this.showSummary(outcome.value);
-    return outcome.value;
   }
 
   private showSummary(summary: ResultSummary): void {

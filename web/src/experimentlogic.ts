@@ -3,10 +3,13 @@
 // The experiment view's own small decisions, apart from the DOM so that node can test them. The
 // rules of experiments themselves (names, files, statistics) are the module's.
 
-// How many workers make runs at once: every core but the one the page draws on, at least one.
+// How many workers make runs at once: every core but the one the page draws on, and at least two
+// where there are two cores. The page's thread does little while runs go (a progress line and a
+// summary's tables and charts a few times a second), so on a machine of two cores one worker
+// would leave half of it idle and take twice the time.
 export function poolSize(hardwareConcurrency: number | undefined): number {
   const cores = Number.isFinite(hardwareConcurrency) ? Math.floor(hardwareConcurrency as number) : 1;
-  return Math.max(1, cores - 1);
+  return Math.max(Math.min(cores, 2), cores - 1, 1);
 }
 
 // One run to make: run `run` of arm `arm`; `slot` is its place in the results, arm by arm and run
@@ -35,21 +38,4 @@ export function missingJobs(lines: readonly (string | undefined)[], arms: number
 export function jsonLines(lines: readonly (string | undefined)[]): string {
   const made = lines.filter((line): line is string => typeof line === "string" && line !== "");
   return made.length ? made.join("\n") + "\n" : "";
-}
-
-// "about 1 min 20 s left": the runs still to make at the pace of those made; "" before a run has
-// ended, when there is nothing to go by.
-export function timeLeftText(done: number, total: number, elapsedSeconds: number): string {
-  if (done <= 0 || total <= done || !(elapsedSeconds >= 0)) return "";
-  const left = Math.ceil((elapsedSeconds / done) * (total - done));
-  if (left < 60) return `about ${Math.max(left, 1)} s left`;
-  const minutes = Math.floor(left / 60);
-  const seconds = left % 60;
-  if (minutes >= 60) return `about ${Math.floor(minutes / 60)} h ${minutes % 60} min left`;
-  return seconds ? `about ${minutes} min ${seconds} s left` : `about ${minutes} min left`;
-}
-
-export function progressText(done: number, total: number, elapsedSeconds: number): string {
-  const left = timeLeftText(done, total, elapsedSeconds);
-  return `${done} of ${total} runs made` + (left ? `, ${left}` : "");
 }

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One worker of the experiment's pool: makes the runs it is given, one at a time, at full speed,
-// and answers each with its result line.
+// and answers each with its result line. The summaries' worker answers a summary of result files.
 import type { VarneloCore } from "./core";
 import { loadCore } from "./loadcore";
-import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
+import type { ArmRunJob, FromExperimentWorker, ToExperimentWorker } from "./protocol";
 
 const scope = self as unknown as {
   postMessage(message: FromExperimentWorker): void;
@@ -15,7 +15,7 @@ const scope = self as unknown as {
 let core: VarneloCore | null = null;
 const queue: ToExperimentWorker[] = [];
 
-function make(core: VarneloCore, job: ToExperimentWorker): void {
+function make(core: VarneloCore, job: ArmRunJob): void {
   if (job.fail) throw new Error("failed on purpose");
   const started = core.startArmRun(job.arms, job.arm, job.runs, job.seed, job.run);
   if (!started.ok) {
@@ -37,9 +37,12 @@ function handle(job: ToExperimentWorker): void {
     return;
   }
   try {
-    make(core, job);
+    if (job.type === "run") make(core, job);
+    else scope.postMessage({ type: "summary", id: job.id, outcome: core.summarizeResults(job.files, job.arms) });
   } catch (error) {
-    scope.postMessage({ type: "failed", message: error instanceof Error ? error.message : String(error) });
+    const message = error instanceof Error ? error.message : String(error);
+    if (job.type === "run") scope.postMessage({ type: "failed", message });
+    else scope.postMessage({ type: "summary", id: job.id, outcome: { ok: false, error: `The results could not be summarized: ${message}` } });
   }
 }
 

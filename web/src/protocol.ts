@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages between the page and the engine's worker.
-import type { ExperimentArm, Settings } from "./core";
+import type { ExperimentArm, Outcome, ResultFile, ResultSummary, Settings } from "./core";
 
 export type ToWorker =
   | { type: "start"; settings: Settings; seed: string }
@@ -46,8 +46,10 @@ export type FromWorker =
   | { type: "refused"; message: string } // a run that could not start
   | { type: "failed"; message: string }; // the engine itself failed
 
-// The experiment's pool: one run of one arm per message, answered with its result line.
-export interface ToExperimentWorker {
+// The experiment's pool: one run of one arm per message, answered with its result line. One more
+// worker of the same kind summarizes the results, so that the page never waits for the module.
+export interface ArmRunJob {
+  type: "run";
   arms: ExperimentArm[];
   arm: number;
   runs: string; // per arm, as typed
@@ -57,7 +59,12 @@ export interface ToExperimentWorker {
   fail?: boolean; // the worker fails on this run (set only through the page's test parameter)
 }
 
+export type ToExperimentWorker =
+  | ArmRunJob
+  | { type: "summarize"; id: number; files: ResultFile[]; arms: ExperimentArm[] | null };
+
 export type FromExperimentWorker =
   | { type: "done"; slot: number; line: string }
+  | { type: "summary"; id: number; outcome: Outcome<ResultSummary> }
   | { type: "refused"; slot: number; message: string }
   | { type: "failed"; message: string };

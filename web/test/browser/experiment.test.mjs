@@ -61,10 +61,22 @@ async function threeArms(page) {
   await page.fill("#first-seed", "11");
 }
 
+// The summary asked for last is shown: its worker has answered.
+async function settled(page) {
+  await page.waitForFunction(() => document.querySelector("#experiment-results")?.getAttribute("aria-busy") !== "true",
+                             null, { timeout: 60000 });
+}
+
+// Until the runs are all made, and their summary shown.
+async function done(page, timeout = 60000) {
+  await page.waitForFunction(() => /Done in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
+                             null, { timeout });
+  await settled(page);
+}
+
 async function runAll(page) {
   await page.click("#run-experiment");
-  await page.waitForFunction(() => /runs made in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
-                             null, { timeout: 60000 });
+  await done(page);
 }
 
 // The table as varnelo-run --summarize lays it out.
@@ -171,10 +183,11 @@ describe("the experiment view", () => {
     await page.click("#add-arm");
     await page.fill("#runs-per-arm", "40");
     await page.click("#run-experiment");
-    await page.waitForFunction(() => /runs made, about/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
+    await page.waitForFunction(() => /Time left/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
                                null, { timeout: 60000 });
     await page.click("#cancel-experiment");
-    assert.match(await text(page, "#experiment-progress-text"), /^Cancelled: \d+ of 160 runs made\.$/);
+    assert.match(await text(page, "#experiment-progress-text"), /^\d+ of 160 runs\. Cancelled$/);
+    await settled(page);
     assert.equal(await page.isEnabled("#run-experiment"), true);
     assert.match(await text(page, "#experiment-notes"), /missing/);
     const lines = await downloaded(page, "#export-results");
@@ -182,7 +195,8 @@ describe("the experiment view", () => {
     writeFileSync(path, lines);
     const made = lines.trimEnd().split("\n").length;
     await page.setInputFiles("#result-files", [path, path]);
-    await page.waitForFunction(() => document.querySelector("#experiment-message")?.hidden);
+    await page.waitForFunction(() => document.querySelector("#experiment-progress-text")?.textContent === "Opened");
+    assert.equal(await page.isHidden("#experiment-message"), true);
     const counts = await page.locator("#summary-table tbody tr td:nth-child(2)").allInnerTexts();
     assert.equal(counts.map(Number).reduce((a, b) => a + b, 0), made, "a run in both files counts once");
     await page.close();
@@ -209,6 +223,7 @@ describe("the experiment view", () => {
     page = await browser.page();
     await page.setInputFiles("#result-files", [first, second]);
     await page.waitForSelector("#experiment-results:not([hidden])");
+    await settled(page);
     assert.equal(await downloaded(page, "#export-results"), kept);
     assert.equal(await page.isDisabled("#run-missing"), true, "no arms, no runs to make");
     await page.close();
@@ -220,13 +235,13 @@ describe("the experiment view", () => {
     await page.fill("#runs-per-arm", "2");
     await page.setInputFiles("#result-files", [first, second]);
     await page.waitForSelector("#experiment-results:not([hidden])");
+    await settled(page);
     assert.equal(await page.inputValue("#runs-per-arm"), "6", "the plan the files were made to");
     assert.match(await text(page, "#experiment-notes"), /Gray encoding: runs .+ missing/);
     assert.equal(await downloaded(page, "#export-results"), kept);
     await page.click("#run-missing");
-    await page.waitForFunction(() => /runs made in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
-                               null, { timeout: 60000 });
-    assert.equal(await page.locator("#experiment-progress-text").innerText().then((t) => t.startsWith("11 runs made")), true);
+    await done(page);
+    assert.match(await text(page, "#experiment-progress-text"), /^11 of 11 runs\. Done in/);
     assert.equal(await downloaded(page, "#export-results"), whole, "the JSON Lines, byte for byte");
     await page.close();
   });
@@ -279,22 +294,22 @@ describe("the experiment view", () => {
         await page.evaluate(() => new Promise((resolve) => {
           const progress = document.querySelector("#experiment-progress-text");
           new MutationObserver((_, observer) => {
-            if (!/runs made, about/.test(progress.textContent)) return;
+            if (!/Time left/.test(progress.textContent)) return;
             observer.disconnect();
             document.querySelector("#cancel-experiment").click();
             resolve();
           }).observe(progress, { childList: true, characterData: true, subtree: true });
           document.querySelector("#run-experiment").click();
         }));
-        assert.match(await text(page, "#experiment-progress-text"), /^Cancelled: \d+ of 32 runs made\.$/);
+        assert.match(await text(page, "#experiment-progress-text"), /^\d+ of 32 runs\. Cancelled$/);
       }
+      await settled(page);
       // The results so far stay, the arms compared on the seeds both ran, and the missing runs said.
       assert.equal(await page.isVisible("#summary-table"), true);
       assert.match(await text(page, "#experiment-notes"), /: runs? .+ missing/);
       assert.equal(await button.isEnabled(), true);
       await button.click();
-      await page.waitForFunction(() => /runs made in/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
-                                 null, { timeout: 120000 });
+      await done(page, 120000);
       assert.equal(await text(page, "#experiment-notes").then((notes) => /missing/.test(notes)), false, "nothing is missing");
       assert.equal(await button.isDisabled(), true);
       assert.equal(await page.isHidden("#experiment-message"), true);

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { jobsOf, jsonLines, missingJobs, poolSize, timeLeftText } from "../../src/experimentlogic";
+import { jobsOf, jsonLines, missingJobs, poolSize } from "../../src/experimentlogic";
 
 describe("experiment view logic", () => {
-  it("leaves the page a core, and keeps at least one worker", () => {
-    const cases: [number | undefined, number][] = [[undefined, 1], [0, 1], [1, 1], [2, 1], [8, 7], [NaN, 1]];
+  it("leaves the page a core where there are more than two, and keeps at least one worker", () => {
+    const cases: [number | undefined, number][] = [[undefined, 1], [0, 1], [1, 1], [2, 2], [3, 2], [8, 7], [NaN, 1]];
     for (const [cores, workers] of cases) assert.equal(poolSize(cores), workers, String(cores));
   });
 
@@ -29,18 +29,5 @@ describe("experiment view logic", () => {
     assert.deepEqual(missingJobs(lines, 2, 2), [{ arm: 0, run: 0, slot: 0 }, { arm: 1, run: 1, slot: 3 }]);
     assert.deepEqual(missingJobs(["a", "b"], 1, 2), []);
     assert.deepEqual(missingJobs([], 1, 1), [{ arm: 0, run: 0, slot: 0 }]);
-  });
-
-  it("says the time left at the pace of the runs made", () => {
-    const cases: [number, number, number, string][] = [
-      [0, 10, 5, ""], // nothing to go by yet
-      [10, 10, 5, ""], // done
-      [5, 10, 5, "about 5 s left"],
-      [1, 100, 0.001, "about 1 s left"],
-      [1, 3, 40, "about 1 min 20 s left"],
-      [1, 3, 60, "about 2 min left"],
-      [1, 4, 3000, "about 2 h 30 min left"],
-    ];
-    for (const [done, total, seconds, said] of cases) assert.equal(timeLeftText(done, total, seconds), said);
   });
 });
