@@ -199,3 +199,13 @@ describe("results", () => {
     assert.deepEqual(value(core.summarizeResults([], null)).rows, []);
   });
 });
+
+describe("pace", () => {
+  // The arithmetic is the native layer's; here, that the page's arrivals reach it as they are.
+  test("the time left is the module's, from the arrivals in milliseconds", () => {
+    assert.equal(core.timeLeft([], 5000, 10), "Time left: -");
+    assert.equal(core.timeLeft([1000, 2000, 3000], 3000, 65), "Time left: 1 min 05 s");
+    assert.equal(core.timeLeft([3000, 1000], 3000, 10), "Time left: -", "arrivals out of order");
+    assert.equal(core.doneText(3.14), "Done in 3.1 s");
+  });
+});
