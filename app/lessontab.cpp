@@ -169,12 +169,9 @@ std::optional<QString> LessonTab::loadLesson(const QString &path)
 {
     const bool builtIn = path.startsWith(QStringLiteral(":/"));
     const QString shownName = builtIn ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
-    if (m_door->runExists())
-        return QStringLiteral("Terminate the run first: a lesson sets the main window's "
-                              "controls, which stay locked while a run exists.");
-    if (m_window->TSExperiment->runner()->isRunning())
-        return QStringLiteral("Cancel the experiment first: a lesson replaces its arms, and its "
-                              "results belong to the arms shown.");
+    if (const auto refused = experiment::lesson_refusal(
+            m_door->runExists(), m_window->TSExperiment->runner()->isRunning()))
+        return QString::fromStdString(*refused);
 
     // Everything is read and checked before anything changes.
     experiment::ExperimentFile lesson;

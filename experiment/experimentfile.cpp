@@ -166,6 +166,17 @@ std::optional<std::string> seeds_fault(std::uint64_t first_seed, int runs, std::
         + "; the first seed can be at most " + std::to_string(largest - more);
 }
 
+std::optional<std::string> lesson_refusal(bool run_exists, bool experiment_running)
+{
+    if (run_exists)
+        return "Terminate the run first: a lesson sets the main window's controls, which stay "
+               "locked while a run exists.";
+    if (experiment_running)
+        return "Cancel the experiment first: a lesson replaces its arms, and its results belong "
+               "to the arms shown.";
+    return std::nullopt;
+}
+
 bool experiment_key(std::string_view key)
 {
     return std::any_of(std::begin(plan_keys), std::end(plan_keys),

@@ -117,6 +117,11 @@ inline constexpr std::uint64_t largest_file_seed = std::numeric_limits<std::int6
 // that the last would wrap around; nothing when they do.
 std::optional<std::string> seeds_fault(std::uint64_t first_seed, int runs, std::uint64_t largest);
 
+// Why a lesson cannot be opened now: it sets the run's settings, which stay as they are while a
+// run exists, and replaces the experiment's arms, whose results are being made while its runs go
+// on. Nothing when it can.
+std::optional<std::string> lesson_refusal(bool run_exists, bool experiment_running);
+
 // True for the top-level keys an experiment file has beside the settings ("runs", "arm", ...).
 bool experiment_key(std::string_view key);
 

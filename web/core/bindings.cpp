@@ -1030,6 +1030,11 @@ std::string done_text(double seconds)
     return experiment::done_text(seconds);
 }
 
+std::string lesson_refusal(bool run_exists, bool experiment_running)
+{
+    return experiment::lesson_refusal(run_exists, experiment_running).value_or("");
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(varnelo_core)
@@ -1077,4 +1082,5 @@ EMSCRIPTEN_BINDINGS(varnelo_core)
     function("summarizeResults", &summarize_results);
     function("timeLeft", &time_left);
     function("doneText", &done_text);
+    function("lessonRefusal", &lesson_refusal);
 }

@@ -92,6 +92,8 @@ export interface VarneloCore {
   // (ascending, on the clock of nowMs) in the last half minute; "Time left: -" before a pace.
   timeLeft(arrivalsMs: number[], nowMs: number, runsLeft: number): string;
   doneText(seconds: number): string;           // "Done in 12.3 s"
+  // Why a lesson cannot be opened now, as the desktop says it; "" when it can.
+  lessonRefusal(runExists: boolean, experimentRunning: boolean): string;
 }
 // The module factory, built with MODULARIZE + EXPORT_ES6: `import createVarnelo from "./varnelo-core.js"`
 // then `const core = await createVarnelo()` gives VarneloCore (functions on the module object).

@@ -200,11 +200,15 @@ export class ExperimentView {
     this.fillArms(0);
   }
 
+  get running(): boolean {
+    return this.batch !== null;
+  }
+
   // A lesson's experiment takes the place of the arms and the results shown, as the desktop's
   // Lesson tab does; "" once shown, else why not, and nothing changes.
   openLesson(toml: string, fileName: string): string {
-    if (this.batch)
-      return "Cancel the experiment first: a lesson replaces its arms, and its results belong to the arms shown.";
+    const refused = this.core.lessonRefusal(false, this.running);
+    if (refused) return refused;
     const outcome = this.core.readExperiment(toml, fileName);
     if (!outcome.ok) return outcome.error;
     show(this.message, "");

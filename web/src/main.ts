@@ -640,6 +640,12 @@ class Page {
       return;
     }
     const lesson = outcome.value;
+    // Nothing changes while a run exists or the experiment's runs go on, as in the desktop.
+    const refused = this.core.lessonRefusal(this.state === "running" || this.state === "suspended", this.experiment.running);
+    if (refused) {
+      show(message, refused);
+      return;
+    }
     // A lesson with arms brings its experiment to the Experiment view; refused there, nothing changes.
     if (lesson.experimentToml !== null) {
       const refused = this.experiment.openLesson(lesson.experimentToml, lesson.id ? `${lesson.id}.toml` : "lesson");

@@ -180,6 +180,19 @@ describe("lessons", () => {
     assert.equal(await page.locator("#setting-function option:checked").innerText(), "The Sphere model");
     assert.equal(await page.inputValue("#setting-generations"), "1000");
     assert.equal(await page.isHidden("#lesson-message"), true);
+    // While a run exists a lesson would change the settings under it: refused, and nothing changes.
+    await setSetting(page, "delay", "1");
+    await page.click("#train");
+    await page.selectOption("#lesson-list", "03-mutation-uniary");
+    await page.click("#lesson-open");
+    assert.equal(await text(page, "#lesson-message"),
+                 "Terminate the run first: a lesson sets the main window's controls, which stay locked while a run exists.");
+    assert.equal(await text(page, "#lesson-title"), "Gray code against binary code on the sphere");
+    assert.equal(await page.locator("#setting-function option:checked").innerText(), "The Sphere model");
+    await page.click("#terminate");
+    await page.click("#lesson-open");
+    assert.equal(await page.isHidden("#lesson-message"), true);
+    assert.equal(await page.locator("#setting-function option:checked").innerText(), "The Uniary function");
     await page.close();
   });
 
