@@ -2,10 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experimentcharts.h"
 
-#include "curveband.h"
 #include "numbertext.h"
-#include "quantiles.h"
-#include "runlength.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -29,13 +26,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double none = std::numeric_limits<double>::quiet_NaN();
-
-QString sentences(const QStringList &parts)
-{
-    return parts.join(QStringLiteral("; ")) + QLatin1Char('.');
-}
 
 void clearChart(QChart *chart)
 {
@@ -89,21 +79,6 @@ QAbstractAxis *generationAxis(int last, GenerationScale scale)
 double generationX(double generation, GenerationScale scale)
 {
     return scale == GenerationScale::logarithmic ? generation + 1 : generation;
-}
-
-// The values beyond the whiskers as dots: all of them, or chart_points evenly by rank from the
-// least to the greatest (`sorted` ascends).
-std::vector<double> shownOutliers(const std::vector<double> &sorted)
-{
-    const std::size_t n = sorted.size();
-    if (n <= static_cast<std::size_t>(chart_points))
-        return sorted;
-    std::vector<double> shown;
-    shown.reserve(chart_points);
-    for (int i = 0; i < chart_points; ++i)
-        shown.push_back(sorted[static_cast<std::size_t>(std::llround(
-            static_cast<double>(i) * static_cast<double>(n - 1) / (chart_points - 1)))]);
-    return shown;
 }
 
 // The width the box plot's axis gives each category's label, in pixels, for a plot `plot` wide:
@@ -173,8 +148,8 @@ void styleArmLine(QLineSeries *series, int index, qreal width)
 
 QString chartNumber(double value, int digits)
 {
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    return QString::fromStdString(numtext::general_text(value, digits, separator));
+    return QString::fromStdString(
+        experiment::chart_number(value, QLocale::system().decimalPoint().toStdString(), digits));
 }
 
 void ChartFiguresModel::setFigures(ChartFigures figures)
@@ -216,14 +191,42 @@ QVariant ChartFiguresModel::headerData(int section, Qt::Orientation orientation,
     return section - 1 < m_figures.columns.size() ? m_figures.columns[section - 1] : QVariant();
 }
 
-ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
+namespace {
+
+// The arms as the figures read them, and the figures' table as the window shows it.
+std::vector<experiment::ChartArm> figureArms(const std::vector<ChartArm> &arms)
+{
+    std::vector<experiment::ChartArm> plain;
+    plain.reserve(arms.size());
+    for (const ChartArm &arm : arms)
+        plain.push_back({arm.name.toStdString(), *arm.runs});
+    return plain;
+}
+
+std::string decimalPoint()
+{
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+ChartFigures shownTable(experiment::ChartTable table)
 {
     ChartFigures figures;
-    figures.corner = QStringLiteral("Arm");
-    figures.columns = {QStringLiteral("Lower whisker"), QStringLiteral("Lower quartile"),
-                       QStringLiteral("Median"), QStringLiteral("Upper quartile"),
-                       QStringLiteral("Upper whisker")};
-    QStringList said;
+    figures.corner = QString::fromStdString(table.corner);
+    for (const std::string &column : table.columns)
+        figures.columns << QString::fromStdString(column);
+    for (const std::string &row : table.rows)
+        figures.rows << QString::fromStdString(row);
+    figures.cells = std::move(table.cells);
+    figures.description = QString::fromStdString(table.description);
+    return figures;
+}
+
+} // namespace
+
+ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
+{
+    experiment::FinalBestFigures drawn =
+        experiment::final_best_figures(figureArms(arms), decimalPoint());
     clearChart(chart);
     chart->setTitle(QStringLiteral("Final best of every run (lower is better)"));
     auto *boxes = new QBoxPlotSeries;
@@ -234,40 +237,19 @@ ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     outliers->setColor(Qt::black);
     QStringList names;
     std::vector<QBoxSet *> empty; // arms without runs yet
-    double least = std::numeric_limits<double>::infinity();
-    double most = -least;
     for (std::size_t a = 0; a < arms.size(); ++a) {
         names << arms[a].name;
-        const std::vector<double> finals = [&] {
-            std::vector<double> values;
-            for (const experiment::ResultLine &run : *arms[a].runs)
-                if (std::isfinite(run.outcome.final_best))
-                    values.push_back(run.outcome.final_best);
-            return values;
-        }();
         auto *set = new QBoxSet(arms[a].name);
         set->setBrush(armColour(static_cast<int>(a)).lighter(150));
         set->setPen(QPen(armColour(static_cast<int>(a)).darker(120), 1.5));
-        if (const auto box = stats::box_plot(finals)) {
+        if (const std::optional<stats::BoxPlot> &box = drawn.arms[a].box) {
             set->append({box->lower_whisker, box->lower_quartile, box->median, box->upper_quartile,
                          box->upper_whisker});
-            for (double value : shownOutliers(box->outliers))
+            for (double value : drawn.arms[a].shown_outliers)
                 outliers->append(static_cast<double>(a), value);
-            const double armLeast = *std::min_element(finals.begin(), finals.end());
-            const double armMost = *std::max_element(finals.begin(), finals.end());
-            least = std::min(least, armLeast);
-            most = std::max(most, armMost);
-            figures.cells.push_back({box->lower_whisker, box->lower_quartile, box->median,
-                                     box->upper_quartile, box->upper_whisker});
-            said << QStringLiteral("%1: median %2, from %3 to %4")
-                        .arg(arms[a].name, chartNumber(box->median), chartNumber(armLeast),
-                             chartNumber(armMost));
         } else {
             empty.push_back(set);
-            figures.cells.emplace_back(5, none);
-            said << arms[a].name + QStringLiteral(": no runs yet");
         }
-        figures.rows << arms[a].name;
         boxes->append(set);
     }
     chart->addSeries(boxes);
@@ -302,20 +284,17 @@ ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
             QToolTip::hideText();
     });
     QAbstractAxis *values;
-    if (std::isfinite(least) && least > 0 && most / least >= 100) {
+    if (drawn.logarithmic) {
         auto *log = new QLogValueAxis;
         log->setTitleText(QStringLiteral("Final best (logarithmic)"));
         log->setLabelFormat(QStringLiteral("%g"));
         log->setBase(10);
-        // A twentieth of the span, at least a twentieth of a decade, beyond the values, out to
-        // the next whole decade, so that no dot sits on the plot's edge.
-        const double pad = std::max(0.05, (std::log10(most) - std::log10(least)) * 0.05);
-        log->setRange(std::pow(10, std::floor(std::log10(least) - pad)),
-                      std::pow(10, std::ceil(std::log10(most) + pad)));
+        log->setRange(drawn.low, drawn.high);
         values = log;
     } else {
-        values = std::isfinite(least) ? valueAxis(QStringLiteral("Final best"), least, most)
-                                      : valueAxis(QStringLiteral("Final best"), 0, 1);
+        values = std::isfinite(drawn.least)
+            ? valueAxis(QStringLiteral("Final best"), drawn.least, drawn.most)
+            : valueAxis(QStringLiteral("Final best"), 0, 1);
     }
     // An arm without runs keeps its place with a flat box at the axis' foot (0 has no place on
     // a logarithmic axis).
@@ -331,75 +310,28 @@ ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
         series->attachAxis(values);
     }
     chart->legend()->setVisible(false);
-    figures.description = said.isEmpty() ? QStringLiteral("No runs yet.") : sentences(said);
-    return figures;
+    return shownTable(std::move(drawn.table));
 }
 
 ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
 {
-    ChartFigures figures;
-    figures.corner = QStringLiteral("Generation");
-    std::vector<int> stepped; // the generations where a line steps up
+    experiment::RunLengthFigures drawn = experiment::run_length_figures(
+        figureArms(arms), scale == GenerationScale::logarithmic, decimalPoint());
     clearChart(chart);
     chart->setTitle(QStringLiteral("Share of runs that reached the optimum, by generation"));
-    int last = 1; // the last generation the longest run reached
-    std::vector<stats::RunLengthDistribution> distributions;
-    for (const ChartArm &arm : arms) {
-        std::vector<stats::RunOutcome> outcomes;
-        outcomes.reserve(arm.runs->size());
-        for (const experiment::ResultLine &run : *arm.runs) {
-            outcomes.push_back(run.outcome);
-            last = std::max(last, run.outcome.generations - 1);
-        }
-        distributions.push_back(stats::run_length_distribution(outcomes));
-    }
-    QAbstractAxis *x = generationAxis(last, scale);
+    QAbstractAxis *x = generationAxis(drawn.last, scale);
     auto *y = valueAxis(QStringLiteral("Share of runs"), 0, 1);
     y->setRange(0, 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (std::size_t a = 0; a < arms.size(); ++a) {
-        const stats::RunLengthDistribution &rld = distributions[a];
         auto *line = new QLineSeries;
         line->setName(arms[a].name);
         styleArmLine(line, static_cast<int>(a), 2);
-        if (rld.run_count > 0) {
-            const auto runs = static_cast<double>(rld.run_count);
-            QList<QPointF> points;
-            points.append({generationX(0, scale), 0});
-            double share = 0;
-            if (rld.success_generations.size() <= static_cast<std::size_t>(chart_points)) {
-                // A step at each success: flat up to it, then up.
-                for (std::size_t i = 0; i < rld.success_generations.size(); ++i) {
-                    stepped.push_back(rld.success_generations[i]);
-                    const double generation = generationX(rld.success_generations[i], scale);
-                    points.append({generation, share});
-                    share = static_cast<double>(i + 1) / runs;
-                    points.append({generation, share});
-                }
-            } else {
-                // Many successes: a step at each generation drawn, up to the share reached
-                // there.
-                const std::vector<std::size_t> drawn =
-                    stats::sample_generations(static_cast<std::size_t>(last) + 1, chart_points,
-                                              scale == GenerationScale::logarithmic);
-                for (const std::size_t g : drawn) {
-                    const auto reached = static_cast<double>(
-                        std::upper_bound(rld.success_generations.begin(),
-                                         rld.success_generations.end(), static_cast<int>(g))
-                        - rld.success_generations.begin());
-                    if (reached / runs == share)
-                        continue;
-                    stepped.push_back(static_cast<int>(g));
-                    const double generation = generationX(static_cast<double>(g), scale);
-                    points.append({generation, share});
-                    share = reached / runs;
-                    points.append({generation, share});
-                }
-            }
-            points.append({generationX(last, scale), share});
-            line->replace(points);
-        }
+        QList<QPointF> points;
+        for (const auto &[generation, share] : drawn.lines[a])
+            points.append({generationX(generation, scale), share});
+        line->replace(points);
         chart->addSeries(line);
         line->attachAxis(x);
         line->attachAxis(y);
@@ -408,95 +340,39 @@ ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Ge
     chart->legend()->setAlignment(Qt::AlignBottom);
     // Each name beside a piece of its line, dashes and marks as drawn.
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    // The table: the share of every arm at generation 0, at every step of a line, and at the
-    // end of the axis.
-    stepped.push_back(0);
-    stepped.push_back(last);
-    std::sort(stepped.begin(), stepped.end());
-    stepped.erase(std::unique(stepped.begin(), stepped.end()), stepped.end());
-    QStringList said;
-    for (std::size_t a = 0; a < arms.size(); ++a) {
-        figures.columns << arms[a].name;
-        const stats::RunLengthDistribution &rld = distributions[a];
-        if (rld.run_count == 0) {
-            said << arms[a].name + QStringLiteral(": no runs yet");
-        } else if (rld.success_generations.empty()) {
-            said << QStringLiteral("%1: none of %2 runs reached the optimum")
-                        .arg(arms[a].name)
-                        .arg(rld.run_count);
-        } else {
-            said << QStringLiteral("%1: %2 of %3 runs (%4%) reached the optimum, the last by "
-                                   "generation %5")
-                        .arg(arms[a].name)
-                        .arg(rld.success_generations.size())
-                        .arg(rld.run_count)
-                        .arg(chartNumber(stats::reached_fraction(rld, last) * 100, 3))
-                        .arg(rld.success_generations.back());
-        }
-    }
-    for (const int g : stepped) {
-        figures.rows << QString::number(g);
-        std::vector<double> row;
-        for (const stats::RunLengthDistribution &rld : distributions)
-            row.push_back(rld.run_count > 0 ? stats::reached_fraction(rld, g) : none);
-        figures.cells.push_back(std::move(row));
-    }
-    figures.description = said.isEmpty() ? QStringLiteral("No runs yet.") : sentences(said);
-    return figures;
+    return shownTable(std::move(drawn.table));
 }
 
 ChartFigures drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, GenerationScale scale)
 {
+    experiment::BestSoFarFigures drawn = experiment::best_so_far_figures(
+        figureArms(arms), scale == GenerationScale::logarithmic, decimalPoint());
     clearChart(chart);
     chart->setTitle(QStringLiteral("Median best so far, with the middle half of the runs"));
-    // Per arm the generations drawn and the band there.
-    std::vector<std::vector<std::size_t>> drawn;
-    std::vector<stats::CurveBand> bands;
-    std::size_t longest = 1;
-    double least = std::numeric_limits<double>::infinity();
-    double most = -least;
-    for (const ChartArm &arm : arms) {
-        std::vector<std::span<const stats::CurveChange>> curves;
-        curves.reserve(arm.runs->size());
-        std::size_t length = 0;
-        for (const experiment::ResultLine &run : *arm.runs) {
-            curves.push_back(run.best_so_far);
-            length =
-                std::max(length, static_cast<std::size_t>(std::max(run.outcome.generations, 0)));
-        }
-        drawn.push_back(
-            stats::sample_generations(length, chart_points, scale == GenerationScale::logarithmic));
-        bands.push_back(stats::best_so_far_band_at(curves, drawn.back()));
-        const stats::CurveBand &band = bands.back();
-        if (!band.median.empty())
-            longest = std::max(longest, length);
-        for (std::size_t i = 0; i < band.median.size(); ++i) {
-            least = std::min(least, band.lower_quartile[i]);
-            most = std::max(most, band.upper_quartile[i]);
-        }
-    }
-    QAbstractAxis *x = generationAxis(static_cast<int>(longest) - 1, scale);
-    auto *y = std::isfinite(least) ? valueAxis(QStringLiteral("Best so far"), least, most)
-                                   : valueAxis(QStringLiteral("Best so far"), 0, 1);
+    QAbstractAxis *x = generationAxis(static_cast<int>(drawn.longest) - 1, scale);
+    auto *y = std::isfinite(drawn.least)
+        ? valueAxis(QStringLiteral("Best so far"), drawn.least, drawn.most)
+        : valueAxis(QStringLiteral("Best so far"), 0, 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (std::size_t a = 0; a < arms.size(); ++a) {
-        const stats::CurveBand &band = bands[a];
+        const experiment::BestSoFarFigures::Arm &arm = drawn.arms[a];
         const QColor colour = armColour(static_cast<int>(a));
         auto *median = new QLineSeries;
         median->setName(arms[a].name);
         styleArmLine(median, static_cast<int>(a), 2);
-        if (!band.median.empty()) {
+        if (!arm.band.median.empty()) {
             auto *upper = new QLineSeries;
             auto *lower = new QLineSeries;
             QList<QPointF> upperPoints;
             QList<QPointF> lowerPoints;
             QList<QPointF> medianPoints;
-            for (std::size_t i = 0; i < band.median.size(); ++i) {
-                const double generation = generationX(static_cast<double>(drawn[a][i]), scale);
-                upperPoints.append({generation, band.upper_quartile[i]});
-                lowerPoints.append({generation, band.lower_quartile[i]});
-                medianPoints.append({generation, band.median[i]});
+            for (std::size_t i = 0; i < arm.band.median.size(); ++i) {
+                const double generation =
+                    generationX(static_cast<double>(arm.generations[i]), scale);
+                upperPoints.append({generation, arm.band.upper_quartile[i]});
+                lowerPoints.append({generation, arm.band.lower_quartile[i]});
+                medianPoints.append({generation, arm.band.median[i]});
             }
             upper->replace(upperPoints);
             lower->replace(lowerPoints);
@@ -527,45 +403,5 @@ ChartFigures drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, Gen
         if (series->type() == QAbstractSeries::SeriesTypeArea)
             for (QLegendMarker *marker : chart->legend()->markers(series))
                 marker->setVisible(false);
-    // The table: a row per generation drawn for some arm, the median and the quartiles of each
-    // arm drawn there.
-    ChartFigures figures;
-    figures.corner = QStringLiteral("Generation");
-    std::vector<std::size_t> generations;
-    QStringList said;
-    for (std::size_t a = 0; a < arms.size(); ++a) {
-        figures.columns << arms[a].name + QStringLiteral(" median")
-                        << arms[a].name + QStringLiteral(" lower quartile")
-                        << arms[a].name + QStringLiteral(" upper quartile");
-        const stats::CurveBand &band = bands[a];
-        if (band.median.empty()) {
-            said << arms[a].name + QStringLiteral(": no runs yet");
-            continue;
-        }
-        generations.insert(generations.end(), drawn[a].begin(),
-                           drawn[a].begin() + static_cast<std::ptrdiff_t>(band.median.size()));
-        said << QStringLiteral("%1: median %2 at generation %3")
-                    .arg(arms[a].name, chartNumber(band.median.back()))
-                    .arg(drawn[a][band.median.size() - 1]);
-    }
-    std::sort(generations.begin(), generations.end());
-    generations.erase(std::unique(generations.begin(), generations.end()), generations.end());
-    for (const std::size_t g : generations) {
-        figures.rows << QString::number(g);
-        std::vector<double> row;
-        for (std::size_t a = 0; a < arms.size(); ++a) {
-            const stats::CurveBand &band = bands[a];
-            const auto end = drawn[a].begin() + static_cast<std::ptrdiff_t>(band.median.size());
-            const auto at = std::lower_bound(drawn[a].begin(), end, g);
-            if (at == end || *at != g) {
-                row.insert(row.end(), {none, none, none});
-                continue;
-            }
-            const auto i = static_cast<std::size_t>(at - drawn[a].begin());
-            row.insert(row.end(), {band.median[i], band.lower_quartile[i], band.upper_quartile[i]});
-        }
-        figures.cells.push_back(std::move(row));
-    }
-    figures.description = said.isEmpty() ? QStringLiteral("No runs yet.") : sentences(said);
-    return figures;
+    return shownTable(std::move(drawn.table));
 }

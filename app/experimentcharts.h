@@ -1,23 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Experiment tab's three charts, each redrawn whole from the arms' runs so far:
-//  - final best: a box plot per arm (type 7 quartiles, whiskers at the furthest values within
-//    1.5 interquartile ranges, the values beyond them as dots), on a logarithmic axis when every
-//    value is positive and they span two decades or more, padded so that no dot sits on the
-//    plot's edge; the arms' names wrapped onto lines to fit their category, whole in a tooltip
-//    over their box;
-//  - run lengths: per arm the share of its runs that had reached the optimum by each generation,
-//    a step line that stays below 1 while some runs never reached it;
-//  - best so far: per arm the median of its runs' best-so-far curves, in the interquartile band,
-//    over the generations of the arm's longest run.
-// The generation axes end at the last generation the longest run reached. On a logarithmic
-// generation axis generation g is drawn at g + 1, and the axis says so.
-// The cost of a drawing is bounded whatever the number of runs: long curves are drawn by a few
-// hundred generations (stats::sample_generations, keeping the first and the last), the band is
-// computed only there, and at most chart_points dots per arm show the values beyond the whiskers
-// (evenly by rank, the extremes always among them).
+// The Experiment tab's three charts, each redrawn whole from the arms' runs so far with the
+// figures of chartfigures.h: the arms' names wrapped onto lines to fit their category under the
+// box plots, whole in a tooltip over their box. The generation axes end at the last generation
+// the longest run reached. On a logarithmic generation axis generation g is drawn at g + 1, and
+// the axis says so.
 
+#include "chartfigures.h"
 #include "experimentrunner.h"
 
 #include <QAbstractTableModel>
@@ -102,5 +92,4 @@ QString chartNumber(double value, int digits = 6);
 // that each line fits where it can (a word longer than the width stays whole).
 QString wrappedLabel(const QString &name, const QFont &font, double width);
 
-// Points per curve above which curves are thinned.
-inline constexpr int chart_points = 400;
+using experiment::chart_points;
