@@ -57,12 +57,12 @@ QValueAxis *valueAxis(const QString &title, double low, double high)
 
 // From generation 0 to `last`; on a logarithmic scale from 1 to last + 1, each generation drawn
 // one further on (generationX).
-QAbstractAxis *generationAxis(int last, GenerationScale scale)
+QAbstractAxis *generationAxis(const std::string &title, int last, GenerationScale scale)
 {
     last = std::max(1, last);
     if (scale == GenerationScale::logarithmic) {
         auto *axis = new QLogValueAxis;
-        axis->setTitleText(QStringLiteral("Generation + 1 (logarithmic)"));
+        axis->setTitleText(QString::fromStdString(title));
         axis->setLabelFormat(QStringLiteral("%.0f"));
         axis->setBase(10);
         axis->setMinorTickCount(8);
@@ -70,7 +70,7 @@ QAbstractAxis *generationAxis(int last, GenerationScale scale)
         return axis;
     }
     auto *axis = new QValueAxis;
-    axis->setTitleText(QStringLiteral("Generation"));
+    axis->setTitleText(QString::fromStdString(title));
     axis->setLabelFormat(QStringLiteral("%d"));
     axis->setRange(0, last);
     return axis;
@@ -228,7 +228,7 @@ ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     experiment::FinalBestFigures drawn =
         experiment::final_best_figures(figureArms(arms), decimalPoint());
     clearChart(chart);
-    chart->setTitle(QStringLiteral("Final best of every run (lower is better)"));
+    chart->setTitle(QString::fromStdString(drawn.table.title));
     auto *boxes = new QBoxPlotSeries;
     boxes->setName(QStringLiteral("Final best"));
     auto *outliers = new QScatterSeries;
@@ -286,15 +286,15 @@ ChartFigures drawFinalBest(QChart *chart, const std::vector<ChartArm> &arms)
     QAbstractAxis *values;
     if (drawn.logarithmic) {
         auto *log = new QLogValueAxis;
-        log->setTitleText(QStringLiteral("Final best (logarithmic)"));
+        log->setTitleText(QString::fromStdString(drawn.table.value_axis));
         log->setLabelFormat(QStringLiteral("%g"));
         log->setBase(10);
         log->setRange(drawn.low, drawn.high);
         values = log;
     } else {
-        values = std::isfinite(drawn.least)
-            ? valueAxis(QStringLiteral("Final best"), drawn.least, drawn.most)
-            : valueAxis(QStringLiteral("Final best"), 0, 1);
+        const QString title = QString::fromStdString(drawn.table.value_axis);
+        values = std::isfinite(drawn.least) ? valueAxis(title, drawn.least, drawn.most)
+                                            : valueAxis(title, 0, 1);
     }
     // An arm without runs keeps its place with a flat box at the axis' foot (0 has no place on
     // a logarithmic axis).
@@ -318,9 +318,9 @@ ChartFigures drawRunLengths(QChart *chart, const std::vector<ChartArm> &arms, Ge
     experiment::RunLengthFigures drawn = experiment::run_length_figures(
         figureArms(arms), scale == GenerationScale::logarithmic, decimalPoint());
     clearChart(chart);
-    chart->setTitle(QStringLiteral("Share of runs that reached the optimum, by generation"));
-    QAbstractAxis *x = generationAxis(drawn.last, scale);
-    auto *y = valueAxis(QStringLiteral("Share of runs"), 0, 1);
+    chart->setTitle(QString::fromStdString(drawn.table.title));
+    QAbstractAxis *x = generationAxis(drawn.table.generation_axis, drawn.last, scale);
+    auto *y = valueAxis(QString::fromStdString(drawn.table.value_axis), 0, 1);
     y->setRange(0, 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -348,11 +348,12 @@ ChartFigures drawBestSoFar(QChart *chart, const std::vector<ChartArm> &arms, Gen
     experiment::BestSoFarFigures drawn = experiment::best_so_far_figures(
         figureArms(arms), scale == GenerationScale::logarithmic, decimalPoint());
     clearChart(chart);
-    chart->setTitle(QStringLiteral("Median best so far, with the middle half of the runs"));
-    QAbstractAxis *x = generationAxis(static_cast<int>(drawn.longest) - 1, scale);
-    auto *y = std::isfinite(drawn.least)
-        ? valueAxis(QStringLiteral("Best so far"), drawn.least, drawn.most)
-        : valueAxis(QStringLiteral("Best so far"), 0, 1);
+    chart->setTitle(QString::fromStdString(drawn.table.title));
+    QAbstractAxis *x =
+        generationAxis(drawn.table.generation_axis, static_cast<int>(drawn.longest) - 1, scale);
+    const QString title = QString::fromStdString(drawn.table.value_axis);
+    auto *y = std::isfinite(drawn.least) ? valueAxis(title, drawn.least, drawn.most)
+                                         : valueAxis(title, 0, 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (std::size_t a = 0; a < arms.size(); ++a) {

@@ -28,6 +28,11 @@ std::string sentences(const std::vector<std::string> &parts)
 
 // The values beyond the whiskers as dots: all of them, or chart_points evenly by rank from the
 // least to the greatest (`sorted` ascends).
+std::string generation_axis(bool logarithmic)
+{
+    return logarithmic ? "Generation + 1 (logarithmic)" : "Generation";
+}
+
 std::vector<double> shown_outliers(const std::vector<double> &sorted)
 {
     const std::size_t n = sorted.size();
@@ -54,6 +59,8 @@ FinalBestFigures final_best_figures(std::span<const ChartArm> arms, std::string_
     figures.least = std::numeric_limits<double>::infinity();
     figures.most = -figures.least;
     ChartTable &table = figures.table;
+    table.title = "Final best of every run (lower is better)";
+    table.value_axis = "Final best";
     table.corner = "Arm";
     table.columns = {"Lower whisker", "Lower quartile", "Median", "Upper quartile",
                      "Upper whisker"};
@@ -86,6 +93,7 @@ FinalBestFigures final_best_figures(std::span<const ChartArm> arms, std::string_
         figures.most = none;
     } else if (figures.least > 0 && figures.most / figures.least >= 100) {
         figures.logarithmic = true;
+        table.value_axis = "Final best (logarithmic)";
         const double from = std::log10(figures.least);
         const double to = std::log10(figures.most);
         const double pad = std::max(0.05, (to - from) * 0.05);
@@ -101,6 +109,9 @@ RunLengthFigures run_length_figures(std::span<const ChartArm> arms, bool logarit
 {
     RunLengthFigures figures;
     ChartTable &table = figures.table;
+    table.title = "Share of runs that reached the optimum, by generation";
+    table.value_axis = "Share of runs";
+    table.generation_axis = generation_axis(logarithmic_generations);
     table.corner = "Generation";
     std::vector<stats::RunLengthDistribution> distributions;
     for (const ChartArm &arm : arms) {
@@ -216,6 +227,9 @@ BestSoFarFigures best_so_far_figures(std::span<const ChartArm> arms, bool logari
     // The table: a row per generation drawn for some arm, the median and the quartiles of each
     // arm drawn there.
     ChartTable &table = figures.table;
+    table.title = "Median best so far, with the middle half of the runs";
+    table.value_axis = "Best so far";
+    table.generation_axis = generation_axis(logarithmic_generations);
     table.corner = "Generation";
     std::vector<std::size_t> generations;
     std::vector<std::string> said;

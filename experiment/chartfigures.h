@@ -40,9 +40,12 @@ struct ChartArm
     std::span<const ResultLine> runs;
 };
 
-// A chart's figures as a table, and in words. A row per row, a figure per column; NaN: none.
+// A chart's words, and its figures as a table. A row per row, a figure per column; NaN: none.
 struct ChartTable
 {
+    std::string title; // the chart's
+    std::string value_axis; // the value axis' title
+    std::string generation_axis; // the generation axis' title; none under the box plots
     std::string corner; // the first column's title: what the rows are
     std::vector<std::string> columns; // the other columns' titles
     std::vector<std::string> rows; // each row's first cell
