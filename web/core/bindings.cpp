@@ -13,7 +13,6 @@
 #include "armnames.h"
 #include "armsummary.h"
 #include "beststrip.h"
-#include "chartfigures.h"
 #include "chromosome.h"
 #include "define.h"
 #include "embeddedlessons.h"
@@ -807,6 +806,9 @@ val start_arm_run(const val &arms_js, int arm_index, const std::string &runs_tex
 
 // --- the experiment's charts ---
 
+// The points a chart draws a best-so-far band by, as the desktop's charts do.
+constexpr std::size_t chart_points = 400;
+
 // One copy out of the module's memory, not a call into JavaScript per number.
 val number_array(const std::vector<double> &values)
 {
@@ -814,121 +816,59 @@ val number_array(const std::vector<double> &values)
         "from", val(emscripten::typed_memory_view(values.size(), values.data())));
 }
 
-val number_or_null(double value)
+val box_of(const std::vector<double> &values)
 {
-    return std::isfinite(value) ? val(value) : val::null();
-}
-
-// A chart's table with its figures written as the desktop's tables write them, "" where none.
-val table_of(const experiment::ChartTable &table)
-{
+    const std::optional<stats::BoxPlot> box = stats::box_plot(values);
+    if (!box)
+        return val::null();
     val shown = val::object();
-    shown.set("title", plaintext::escaped(table.title));
-    shown.set("valueAxis", plaintext::escaped(table.value_axis));
-    shown.set("generationAxis", plaintext::escaped(table.generation_axis));
-    shown.set("corner", plaintext::escaped(table.corner));
-    std::vector<std::string> columns;
-    for (const std::string &column : table.columns)
-        columns.push_back(plaintext::escaped(column));
-    shown.set("columns", string_array(columns));
-    std::vector<std::string> rows;
-    for (const std::string &row : table.rows)
-        rows.push_back(plaintext::escaped(row));
-    shown.set("rows", string_array(rows));
-    val cells = val::array();
-    for (const std::vector<double> &row : table.cells) {
-        std::vector<std::string> texts;
-        for (double cell : row)
-            texts.push_back(std::isnan(cell) ? std::string() : experiment::chart_number(cell, "."));
-        cells.call<void>("push", string_array(texts));
-    }
-    shown.set("cells", cells);
-    shown.set("description", plaintext::escaped(table.description));
+    shown.set("lowerWhisker", box->lower_whisker);
+    shown.set("lowerQuartile", box->lower_quartile);
+    shown.set("median", box->median);
+    shown.set("upperQuartile", box->upper_quartile);
+    shown.set("upperWhisker", box->upper_whisker);
+    shown.set("outliers", number_array(box->outliers));
+    shown.set("least", *std::min_element(values.begin(), values.end()));
+    shown.set("most", *std::max_element(values.begin(), values.end()));
     return shown;
 }
 
-// The three charts' figures, as the desktop's Experiment tab draws them.
-val charts_of(std::span<const experiment::ChartArm> arms, bool logarithmic_generations)
+// One arm's figures for the charts: the box plots of its runs' final bests and lengths, and its
+// best-so-far band at the generations a chart draws.
+val arm_chart(const std::string &name, const std::vector<experiment::ResultLine> &runs)
 {
-    val charts = val::object();
-    std::vector<std::string> names;
-    for (const experiment::ChartArm &arm : arms)
-        names.push_back(plaintext::escaped(arm.name));
-    charts.set("names", string_array(names));
-
-    const experiment::FinalBestFigures final_best = experiment::final_best_figures(arms);
-    val boxes = val::array();
-    for (const experiment::FinalBestFigures::Arm &arm : final_best.arms) {
-        if (!arm.box) {
-            boxes.call<void>("push", val::null());
-            continue;
-        }
-        val box = val::object();
-        box.set("lowerWhisker", arm.box->lower_whisker);
-        box.set("lowerQuartile", arm.box->lower_quartile);
-        box.set("median", arm.box->median);
-        box.set("upperQuartile", arm.box->upper_quartile);
-        box.set("upperWhisker", arm.box->upper_whisker);
-        box.set("outliers", number_array(arm.shown_outliers));
-        boxes.call<void>("push", box);
+    std::vector<double> finals;
+    std::vector<double> lengths;
+    std::vector<std::span<const stats::CurveChange>> curves;
+    std::size_t length = 0;
+    for (const experiment::ResultLine &run : runs) {
+        if (std::isfinite(run.outcome.final_best))
+            finals.push_back(run.outcome.final_best);
+        lengths.push_back(run.outcome.generations);
+        curves.push_back(run.best_so_far);
+        length = std::max(length, std::size_t(std::max(run.outcome.generations, 0)));
     }
+    const std::vector<std::size_t> generations =
+        stats::sample_generations(length, chart_points, false);
+    const stats::CurveBand band = stats::best_so_far_band_at(curves, generations);
+    val chart = val::object();
+    chart.set("name", plaintext::escaped(name));
+    chart.set("finalBest", box_of(finals));
+    chart.set("runLength", box_of(lengths));
     val shown = val::object();
-    shown.set("boxes", boxes);
-    shown.set("least", number_or_null(final_best.least));
-    shown.set("most", number_or_null(final_best.most));
-    shown.set("logarithmic", final_best.logarithmic);
-    shown.set("low", final_best.low);
-    shown.set("high", final_best.high);
-    shown.set("table", table_of(final_best.table));
-    charts.set("finalBest", shown);
-
-    const experiment::RunLengthFigures run_lengths =
-        experiment::run_length_figures(arms, logarithmic_generations);
-    val lines = val::array();
-    for (const auto &corners : run_lengths.lines) {
-        std::vector<double> generations;
-        std::vector<double> shares;
-        for (const auto &[generation, share] : corners) {
-            generations.push_back(generation);
-            shares.push_back(share);
-        }
-        val line = val::object();
-        line.set("generations", number_array(generations));
-        line.set("shares", number_array(shares));
-        lines.call<void>("push", line);
-    }
-    shown = val::object();
-    shown.set("last", run_lengths.last);
-    shown.set("lines", lines);
-    shown.set("table", table_of(run_lengths.table));
-    charts.set("runLengths", shown);
-
-    const experiment::BestSoFarFigures best =
-        experiment::best_so_far_figures(arms, logarithmic_generations);
-    val bands = val::array();
-    for (const experiment::BestSoFarFigures::Arm &arm : best.arms) {
-        val band = val::object();
-        band.set("generations",
-                 number_array(std::vector<double>(arm.generations.begin(), arm.generations.end())));
-        band.set("lowerQuartile", number_array(arm.band.lower_quartile));
-        band.set("median", number_array(arm.band.median));
-        band.set("upperQuartile", number_array(arm.band.upper_quartile));
-        bands.call<void>("push", band);
-    }
-    shown = val::object();
-    shown.set("longest", static_cast<double>(best.longest));
-    shown.set("least", number_or_null(best.least));
-    shown.set("most", number_or_null(best.most));
-    shown.set("bands", bands);
-    shown.set("table", table_of(best.table));
-    charts.set("bestSoFar", shown);
-    return charts;
+    shown.set("generations",
+              number_array(std::vector<double>(generations.begin(), generations.end())));
+    shown.set("lowerQuartile", number_array(band.lower_quartile));
+    shown.set("median", number_array(band.median));
+    shown.set("upperQuartile", number_array(band.upper_quartile));
+    chart.set("band", shown);
+    return chart;
 }
 
 // Result files read and merged (mergedresults.h), and, given the experiment's arms, checked
 // against them as the desktop checks the files it opens; then the figures as the runner's
 // --summarize and the desktop's tables show them.
-val summarize_results(const val &files_js, const val &arms_js, bool logarithmic_generations)
+val summarize_results(const val &files_js, const val &arms_js)
 {
     std::vector<std::istringstream> streams;
     std::vector<experiment::ResultSource> sources;
@@ -1061,10 +1001,10 @@ val summarize_results(const val &files_js, const val &arms_js, bool logarithmic_
     result.set("notes", string_array(notes));
     result.set("missing", string_array(missing));
     result.set("lines", string_array(lines));
-    std::vector<experiment::ChartArm> chart_arms;
+    val charts = val::array();
     for (std::size_t a = 0; a < arm_runs.size(); ++a)
-        chart_arms.push_back({arm_runs[a].name, *lines_of_arm[a]});
-    result.set("charts", charts_of(chart_arms, logarithmic_generations));
+        charts.call<void>("push", arm_chart(arm_runs[a].name, *lines_of_arm[a]));
+    result.set("charts", charts);
     return success(result);
 }
 

@@ -52,31 +52,14 @@ export interface ResultSummary {
   // The merged lines as the runner writes them, arm by arm and run by run; checked against arms
   // with a known plan, run r of arm a is lines[a * runs + r], "" while missing.
   lines: string[];
-  charts: ExperimentCharts;
+  charts: ArmChart[];                              // one per row of the table
 }
 export interface BoxPlot { lowerWhisker: number; lowerQuartile: number; median: number;
-  upperQuartile: number; upperWhisker: number;   // matplotlib's whis=1.5
-  outliers: number[]; }                          // those drawn: at most 400, evenly by rank
-// A chart's figures as the desktop's tables show them (6 significant digits, "" for none), and
-// a sentence per arm for a screen reader.
-export interface ChartTable { title: string; valueAxis: string; generationAxis: string;  // "" under box plots
-  corner: string; columns: string[]; rows: string[]; cells: string[][];
-  description: string; }
-// The Experiment tab's three charts, arm by arm in the order of names.
-export interface ExperimentCharts {
-  names: string[];
-  finalBest: { boxes: (BoxPlot | null)[];        // null for an arm without runs
-    least: number | null; most: number | null;   // over every arm's runs
-    logarithmic: boolean; low: number; high: number;  // a logarithmic axis' range, whole decades
-    table: ChartTable; };
-  runLengths: { last: number;                    // the generation axis ends there
-    lines: { generations: number[]; shares: number[] }[];  // a step line's corners; empty without runs
-    table: ChartTable; };
-  bestSoFar: { longest: number;                  // generations of the longest run
-    least: number | null; most: number | null;
-    bands: { generations: number[]; lowerQuartile: number[]; median: number[]; upperQuartile: number[] }[];
-    table: ChartTable; };
-}
+  upperQuartile: number; upperWhisker: number; outliers: number[];  // matplotlib's whis=1.5
+  least: number; most: number; }
+export interface ArmChart { name: string;
+  finalBest: BoxPlot | null; runLength: BoxPlot | null;   // null without runs
+  band: { generations: number[]; lowerQuartile: number[]; median: number[]; upperQuartile: number[] }; }
 export interface VarneloCore {
   rules(): SettingRule[];
   defaultSettings(): Settings;
@@ -104,9 +87,7 @@ export interface VarneloCore {
   // varnelo-run --experiment writes for it.
   startArmRun(arms: ExperimentArm[], armIndex: number, runs: string, seed: string, run: number): Outcome<Run>;
   // Result files merged; with arms, checked against them as the desktop checks files it opens.
-  // On logarithmic generations the charts' long lines are drawn by generations spread evenly in
-  // log(g + 1).
-  summarizeResults(files: ResultFile[], arms: ExperimentArm[] | null, logGenerations: boolean): Outcome<ResultSummary>;
+  summarizeResults(files: ResultFile[], arms: ExperimentArm[] | null): Outcome<ResultSummary>;
   // "Time left: 1 min 05 s" for runsLeft runs at the pace of the runs that arrived at arrivalsMs
   // (ascending, on the clock of nowMs) in the last half minute; "Time left: -" before a pace.
   timeLeft(arrivalsMs: number[], nowMs: number, runsLeft: number): string;
