@@ -4,7 +4,7 @@
 // and the results as the desktop's Experiment tab and varnelo-run --summarize show them. Every name,
 // message, figure and sentence comes from the module; this file only lays them out.
 import type { ArmChart, BoxPlot, Experiment, ExperimentArm, Outcome, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
-import { armColour, drawBands, drawBoxes } from "./experimentcharts";
+import { BandChart, BoxChart, armSwatch } from "./experimentcharts";
 import { jobsOf, jsonLines, missingJobs, poolSize, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
 
@@ -86,6 +86,11 @@ export class ExperimentView {
   private waiting = new Map<number, (outcome: Outcome<ResultSummary>) => void>();
   private version = 0; // counts the changes that make a summary on its way out of date
   private live = { busy: false, again: false, at: 0 }; // the summaries shown while runs arrive
+  // The axes' ticks need four digits, not the read-outs' fifteen.
+  private readonly tick = (value: number) => String(Number(value.toPrecision(4)));
+  private readonly finalBestChart = new BoxChart(byId<HTMLCanvasElement>("final-best-chart"), "Final best", (c) => c.finalBest, this.tick);
+  private readonly runLengthChart = new BoxChart(byId<HTMLCanvasElement>("run-length-chart"), "Generations", (c) => c.runLength, this.tick);
+  private readonly bandChart = new BandChart(byId<HTMLCanvasElement>("best-so-far-chart"), this.tick);
   private readonly list = byId<HTMLSelectElement>("arm-list");
   private readonly message = byId("experiment-message");
 
@@ -116,12 +121,12 @@ export class ExperimentView {
         const table = toggle.getAttribute("aria-pressed") !== "true";
         toggle.setAttribute("aria-pressed", String(table));
         toggle.textContent = table ? "Show as chart" : "Show as table";
-        byId(`${id}-chart`).hidden = table;
+        // The canvas' box, which gives the chart its size, goes with it.
+        byId(`${id}-chart`).parentElement!.hidden = table;
         byId(`${id}-table-wrap`).hidden = !table;
         if (!table) this.drawCharts();
       });
     }
-    new ResizeObserver(() => this.drawCharts()).observe(byId("experiment"));
     this.fillArms();
   }
 
@@ -518,16 +523,15 @@ export class ExperimentView {
             : `${c.name}: no runs yet`;
         })
         .join(". ");
-    // The axes' ticks need four digits, not the read-outs' fifteen.
-    const tick = (value: number) => String(Number(value.toPrecision(4)));
+    const shown = (canvas: HTMLElement) => !canvas.parentElement!.hidden;
     const finalBest = byId<HTMLCanvasElement>("final-best-chart");
-    if (!finalBest.hidden) drawBoxes(finalBest, this.charts, (c) => c.finalBest, tick);
+    if (shown(finalBest)) this.finalBestChart.update(this.charts);
     finalBest.setAttribute("aria-label", `Final best of every run. ${said((c) => c.finalBest)}.`);
     const runLength = byId<HTMLCanvasElement>("run-length-chart");
-    if (!runLength.hidden) drawBoxes(runLength, this.charts, (c) => c.runLength, tick);
+    if (shown(runLength)) this.runLengthChart.update(this.charts);
     runLength.setAttribute("aria-label", `Run lengths. ${said((c) => c.runLength)}.`);
     const band = byId<HTMLCanvasElement>("best-so-far-chart");
-    if (!band.hidden) drawBands(band, this.charts, tick);
+    if (shown(band)) this.bandChart.update(this.charts);
     band.setAttribute(
       "aria-label",
       "Median best so far. " +
@@ -563,7 +567,7 @@ export class ExperimentView {
         const li = document.createElement("li");
         const swatch = document.createElement("span");
         swatch.className = "swatch";
-        swatch.style.background = armColour(a);
+        swatch.style.background = armSwatch(a);
         li.append(swatch, c.name);
         return li;
       }),

@@ -1,9 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The experiment's charts on a canvas of our own: box plots of the arms' final bests and run
-// lengths, and each arm's median best so far with its middle half. The figures are the module's;
-// drawing them takes a few dozen lines, less than any charting library would add to the page.
+// The experiment's charts, drawn by Chart.js and its box-plot plugin: box plots of the arms' final
+// bests and run lengths, and each arm's median best so far with its middle half. Every figure
+// (quartiles, whiskers, outliers, the band) is the module's; the library only draws them. Each chart
+// is made once and its data replaced in place on every new summary, without animation, so that a
+// summary per finished run stays cheap while an experiment runs.
+import { BoxAndWiskers, BoxPlotController } from "@sgratzl/chartjs-chart-boxplot";
+import type { IBoxPlot } from "@sgratzl/chartjs-chart-boxplot";
+import {
+  CategoryScale,
+  Chart,
+  Filler,
+  LinearScale,
+  LineController,
+  LineElement,
+  PointElement,
+  Tooltip,
+} from "chart.js";
+import type { ChartDataset, ScaleOptions, TooltipItem } from "chart.js";
 import type { ArmChart, BoxPlot } from "./core";
+
+Chart.register(BoxPlotController, BoxAndWiskers, LineController, LineElement, PointElement, CategoryScale,
+               LinearScale, Filler, Tooltip);
+Chart.defaults.font.family = "system-ui, sans-serif";
+Chart.defaults.color = "#1a1a1a";
 
 // The desktop's colour-blind-safe palette of arms (Okabe and Ito's, darkened where light): blue,
 // vermilion, bluish green, brown, reddish purple, sky blue, olive, black.
@@ -13,130 +33,171 @@ export function armColour(index: number): string {
   return armColours[Math.abs(index) % armColours.length];
 }
 
-// The value axis' span over `values`, a little wider so that nothing sits on the frame.
-export function span(values: number[]): { low: number; high: number } {
-  const finite = values.filter(Number.isFinite);
-  if (!finite.length) return { low: 0, high: 1 };
-  let low = Math.min(...finite);
-  let high = Math.max(...finite);
-  if (low === high) {
-    low -= 0.5;
-    high += 0.5;
-  }
-  const margin = (high - low) * 0.05;
-  return { low: low - margin, high: high + margin };
+// Each arm's median line also has a dash of its own, for those who cannot tell the colours apart.
+export function armDash(index: number): number[] {
+  return [[], [6, 4], [2, 3], [8, 3, 2, 3]][Math.abs(index) % 4];
 }
 
-interface Frame {
-  context: CanvasRenderingContext2D;
-  left: number;
-  top: number;
-  width: number;
-  height: number;
-  y(value: number): number;
-}
-
-function frame(canvas: HTMLCanvasElement, low: number, high: number, text: (v: number) => string): Frame | null {
-  const width = canvas.clientWidth || 600;
-  const height = canvas.clientHeight || 260;
-  const ratio = window.devicePixelRatio || 1;
-  canvas.width = Math.round(width * ratio);
-  canvas.height = Math.round(height * ratio);
-  const context = canvas.getContext("2d");
-  if (!context) return null;
-  context.setTransform(ratio, 0, 0, ratio, 0, 0);
-  context.clearRect(0, 0, width, height);
-  context.font = "12px system-ui, sans-serif";
-  const plot = { left: 70, top: 10, width: width - 80, height: height - 50 };
-  const y = (value: number) => plot.top + plot.height * (1 - (value - low) / (high - low));
-  context.strokeStyle = "#767676";
-  context.fillStyle = "#1a1a1a";
-  context.strokeRect(plot.left, plot.top, plot.width, plot.height);
-  context.textAlign = "right";
-  context.textBaseline = "middle";
-  for (let i = 0; i <= 4; ++i) {
-    const value = low + ((high - low) * i) / 4;
-    context.fillText(text(value), plot.left - 6, y(value));
-  }
-  return { context, ...plot, y };
-}
-
-// One box per arm, in the arms' colours, the outliers as dots.
-export function drawBoxes(canvas: HTMLCanvasElement, charts: ArmChart[], pick: (c: ArmChart) => BoxPlot | null,
-                          text: (v: number) => string): void {
-  const boxes = charts.map(pick);
-  const { low, high } = span(boxes.flatMap((b) => (b ? [b.least, b.most] : [])));
-  const f = frame(canvas, low, high, text);
-  if (!f) return;
-  const { context } = f;
-  const slot = f.width / Math.max(charts.length, 1);
-  boxes.forEach((box, a) => {
-    const middle = f.left + slot * (a + 0.5);
-    context.fillStyle = "#1a1a1a";
-    context.textAlign = "center";
-    context.textBaseline = "top";
-    const name = charts[a].name;
-    context.fillText(name.length > 28 ? `${name.slice(0, 27)}…` : name, middle, f.top + f.height + 6, slot - 4);
-    if (!box) return;
-    const half = Math.min(40, slot / 4);
-    context.strokeStyle = armColour(a);
-    context.lineWidth = 2;
-    context.fillStyle = `${armColour(a)}40`;
-    const top = f.y(box.upperQuartile);
-    const bottom = f.y(box.lowerQuartile);
-    context.fillRect(middle - half, top, 2 * half, bottom - top);
-    context.strokeRect(middle - half, top, 2 * half, bottom - top);
-    context.beginPath();
-    context.moveTo(middle - half, f.y(box.median));
-    context.lineTo(middle + half, f.y(box.median));
-    context.moveTo(middle, top);
-    context.lineTo(middle, f.y(box.upperWhisker));
-    context.moveTo(middle, bottom);
-    context.lineTo(middle, f.y(box.lowerWhisker));
-    for (const w of [box.upperWhisker, box.lowerWhisker]) {
-      context.moveTo(middle - half / 2, f.y(w));
-      context.lineTo(middle + half / 2, f.y(w));
-    }
-    context.stroke();
-    context.fillStyle = "#000000";
-    for (const value of box.outliers) {
-      context.beginPath();
-      context.arc(middle, f.y(value), 2.5, 0, 2 * Math.PI);
-      context.fill();
-    }
+// A legend swatch's CSS background that shows the arm's colour with its line's dashes.
+export function armSwatch(index: number): string {
+  const colour = armColour(index);
+  const dash = armDash(index);
+  if (!dash.length) return colour;
+  let at = 0;
+  const stops = dash.map((length, i) => {
+    const stop = `${i % 2 ? "transparent" : colour} ${at}px ${at + length}px`;
+    at += length;
+    return stop;
   });
-  context.lineWidth = 1;
+  return `repeating-linear-gradient(to right, ${stops.join(", ")})`;
 }
 
-// Each arm's median best so far as a line, its middle half as a shaded band.
-export function drawBands(canvas: HTMLCanvasElement, charts: ArmChart[], text: (v: number) => string): void {
-  const { low, high } = span(charts.flatMap((c) => [...c.band.lowerQuartile, ...c.band.upperQuartile]));
-  const f = frame(canvas, low, high, text);
-  if (!f) return;
-  const { context } = f;
-  const last = Math.max(1, ...charts.flatMap((c) => c.band.generations));
-  const x = (g: number) => f.left + (f.width * g) / last;
-  context.textAlign = "center";
-  context.textBaseline = "top";
-  context.fillText("Generation", f.left + f.width / 2, f.top + f.height + 22);
-  context.fillText("0", f.left, f.top + f.height + 6);
-  context.fillText(String(last), f.left + f.width, f.top + f.height + 6);
-  charts.forEach((chart, a) => {
-    const { generations: g, lowerQuartile: lower, median, upperQuartile: upper } = chart.band;
-    if (!g.length) return;
-    context.fillStyle = `${armColour(a)}30`;
-    context.beginPath();
-    g.forEach((gen, i) => (i ? context.lineTo(x(gen), f.y(upper[i])) : context.moveTo(x(gen), f.y(upper[i]))));
-    for (let i = g.length - 1; i >= 0; --i) context.lineTo(x(g[i]), f.y(lower[i]));
-    context.closePath();
-    context.fill();
-    context.strokeStyle = armColour(a);
-    context.lineWidth = 2;
-    context.setLineDash([[], [6, 4], [2, 3], [8, 3, 2, 3]][a % 4]);
-    context.beginPath();
-    g.forEach((gen, i) => (i ? context.lineTo(x(gen), f.y(median[i])) : context.moveTo(x(gen), f.y(median[i]))));
-    context.stroke();
-  });
-  context.setLineDash([]);
-  context.lineWidth = 1;
+// An arm's name as a category label: long names shortened, the tooltip has the whole.
+export function shortName(name: string): string {
+  return name.length > 28 ? `${name.slice(0, 27)}…` : name;
+}
+
+const grid = { color: "#e0e0e0" };
+const titleColour = "#595959";
+
+type BoxItem = IBoxPlot | null;
+
+// The module's box as the plugin takes it; with every figure given, the plugin computes none.
+function boxItem(box: BoxPlot | null): BoxItem {
+  if (!box) return null;
+  return { min: box.least, max: box.most, q1: box.lowerQuartile, median: box.median, q3: box.upperQuartile,
+           whiskerMin: box.lowerWhisker, whiskerMax: box.upperWhisker, outliers: box.outliers, items: [],
+           mean: NaN };
+}
+
+function valueAxis(title: string, text: (v: number) => string): ScaleOptions<"linear"> {
+  return {
+    type: "linear",
+    beginAtZero: false,
+    grace: "5%",
+    grid,
+    ticks: { callback: (value) => text(Number(value)) },
+    title: { display: title !== "", text: title, color: titleColour },
+  };
+}
+
+// One box plot: an arm a box, in the arms' colours, the outliers as dots.
+export class BoxChart {
+  private chart: Chart<"boxplot", BoxItem[], string> | null = null;
+  private names: string[] = [];
+
+  constructor(private readonly canvas: HTMLCanvasElement, private readonly title: string,
+              private readonly pick: (c: ArmChart) => BoxPlot | null, private readonly text: (v: number) => string) {}
+
+  update(charts: ArmChart[]): void {
+    this.names = charts.map((c) => c.name);
+    const data = charts.map((c) => boxItem(this.pick(c)));
+    const chart = (this.chart ??= this.make());
+    chart.data.labels = this.names;
+    const dataset = chart.data.datasets[0];
+    dataset.data = data;
+    dataset.backgroundColor = charts.map((_, a) => `${armColour(a)}40`);
+    dataset.borderColor = charts.map((_, a) => armColour(a));
+    chart.update("none");
+  }
+
+  private make(): Chart<"boxplot", BoxItem[], string> {
+    const names = () => this.names;
+    return new Chart<"boxplot", BoxItem[], string>(this.canvas, {
+      type: "boxplot",
+      data: {
+        labels: [],
+        datasets: [{ data: [], borderWidth: 2, outlierRadius: 2.5, outlierBackgroundColor: "#000000",
+                     outlierBorderColor: "#000000", meanRadius: 0, itemRadius: 0, maxBarThickness: 80 }],
+      },
+      options: {
+        animation: false,
+        responsive: true,
+        maintainAspectRatio: false,
+        scales: {
+          x: { type: "category", grid, ticks: { callback: (_, index) => shortName(names()[index] ?? "") } },
+          y: valueAxis(this.title, this.text),
+        },
+        plugins: {
+          tooltip: {
+            callbacks: {
+              title: (items) => (items.length ? names()[items[0].dataIndex] ?? "" : ""),
+              label: (item: TooltipItem<"boxplot">) => {
+                const box = item.raw as BoxItem;
+                if (!box) return "no runs";
+                const t = this.text;
+                return `median ${t(box.median)}, quartiles ${t(box.q1)} to ${t(box.q3)}, whiskers ${t(box.whiskerMin)} to ${t(box.whiskerMax)}`;
+              },
+            },
+          },
+        },
+      },
+    });
+  }
+}
+
+type Point = { x: number; y: number };
+
+// Each arm's median best so far as a line in its colour and dash, the middle half as a shaded band:
+// per arm the upper quartile (filled down to the next dataset), the lower quartile, the median.
+export class BandChart {
+  private chart: Chart<"line", Point[], number> | null = null;
+
+  constructor(private readonly canvas: HTMLCanvasElement, private readonly text: (v: number) => string) {}
+
+  update(charts: ArmChart[]): void {
+    const chart = (this.chart ??= this.make());
+    const datasets = chart.data.datasets;
+    if (datasets.length !== 3 * charts.length) {
+      datasets.length = 0;
+      charts.forEach((_, a) => datasets.push(...BandChart.armDatasets(a)));
+    }
+    let last = 1;
+    charts.forEach((c, a) => {
+      const { generations: g, lowerQuartile, median, upperQuartile } = c.band;
+      if (g.length) last = Math.max(last, g[g.length - 1]);
+      const points = (values: number[]) => g.map((x, i) => ({ x, y: values[i] }));
+      datasets[3 * a].data = points(upperQuartile);
+      datasets[3 * a + 1].data = points(lowerQuartile);
+      datasets[3 * a + 2].data = points(median);
+      datasets[3 * a + 2].label = c.name;
+    });
+    const x = chart.options.scales?.x;
+    if (x) x.max = last;
+    chart.update("none");
+  }
+
+  private static armDatasets(a: number): ChartDataset<"line", Point[]>[] {
+    const colour = armColour(a);
+    const edge = { data: [], spanGaps: true, borderWidth: 0, pointRadius: 0, pointHitRadius: 0, parsing: false as const,
+                   normalized: true };
+    return [
+      { ...edge, label: "", fill: "+1", backgroundColor: `${colour}30` },
+      { ...edge, label: "", fill: false },
+      { data: [], spanGaps: true, parsing: false, normalized: true, borderColor: colour, borderWidth: 2, borderDash: armDash(a),
+        pointRadius: 0, fill: false },
+    ];
+  }
+
+  private make(): Chart<"line", Point[], number> {
+    return new Chart<"line", Point[], number>(this.canvas, {
+      type: "line",
+      data: { datasets: [] },
+      options: {
+        animation: false,
+        responsive: true,
+        maintainAspectRatio: false,
+        interaction: { mode: "nearest", axis: "x", intersect: false },
+        scales: {
+          x: { type: "linear", min: 0, max: 1, grid, ticks: { callback: (value) => this.text(Number(value)) },
+               title: { display: true, text: "Generation", color: titleColour } },
+          y: valueAxis("Best so far", this.text),
+        },
+        plugins: {
+          // Only the medians have tooltips; the band's edges are in the table.
+          tooltip: { filter: (item) => item.datasetIndex % 3 === 2 },
+        },
+      },
+    });
+  }
 }

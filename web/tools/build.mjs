@@ -29,13 +29,30 @@ const common = {
   logLevel: "warning",
   legalComments: "none",
 };
-await esbuild.build({
+const bundled = await esbuild.build({
   ...common,
+  metafile: true,
   entryPoints: { app: join(web, "src", "main.ts"), worker: join(web, "src", "worker.ts"),
                  expworker: join(web, "src", "expworker.ts") },
   format: "esm",
   outdir: out,
 });
+
+// The bundled packages' licences, whose notices the MIT licence asks to keep with every copy.
+const packages = new Set();
+for (const input of Object.keys(bundled.metafile.inputs)) {
+  const match = /node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
+  if (match) packages.add(match[1]);
+}
+const notices = [...packages].sort().map((name) => {
+  const dir = join(web, "node_modules", name);
+  const { version, license } = JSON.parse(readFileSync(join(dir, "package.json"), "utf8"));
+  const file = readdirSync(dir).find((f) => /^licen[cs]e/i.test(f));
+  if (!file) throw new Error(`build: ${name} has no licence file to ship`);
+  return `${name} ${version} (${license})\n\n${readFileSync(join(dir, file), "utf8").trim()}\n`;
+});
+writeFileSync(join(out, "third-party-licences.txt"),
+              `The page bundles these packages, each under its own licence.\n\n${notices.join("\n\n")}`);
 
 for (const name of readdirSync(join(web, "static"))) copyFileSync(join(web, "static", name), join(out, name));
 copyFileSync(join(root, "app", "varnelo.svg"), join(out, "varnelo.svg"));
@@ -57,6 +74,7 @@ const files = [
   "app.js",
   "worker.js",
   "expworker.js",
+  "third-party-licences.txt",
   ...coreFiles.filter((name) => existsSync(join(out, name))),
 ];
 const digest = createHash("sha256");

@@ -26,6 +26,7 @@ before(async () => {
   mkdirSync(shots, { recursive: true });
 });
 after(async () => {
+  assert.deepEqual(browser?.errors ?? [], [], "no uncaught error in the page");
   await browser?.close();
   rmSync(scratch, { recursive: true, force: true });
 });
@@ -79,6 +80,31 @@ async function runAll(page) {
   await done(page);
 }
 
+// Where each arm's colour is drawn on a chart's canvas: the mean x of its pixels, or null where
+// the arm is not drawn at all.
+async function armsDrawn(page, id, colours) {
+  return page.locator(`#${id}-chart`).evaluate((canvas, colours) => {
+    const { data, width } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+    const rgb = colours.map((c) => [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16)));
+    const sums = colours.map(() => [0, 0]);
+    for (let p = 0; p < data.length; p += 4) {
+      const a = rgb.findIndex(([r, g, b]) => Math.abs(data[p] - r) + Math.abs(data[p + 1] - g) + Math.abs(data[p + 2] - b) < 30);
+      if (a >= 0 && data[p + 3] > 200) sums[a] = [sums[a][0] + ((p / 4) % width), sums[a][1] + 1];
+    }
+    return sums.map(([x, n]) => (n > 20 ? x / n : null));
+  }, colours);
+}
+
+// The charts show each of the three arms in its colour, the boxes in the arms' order.
+async function chartsDrawn(page, when) {
+  const colours = ["#0072b2", "#d55e00", "#006f50"];
+  for (const id of ["final-best", "run-length", "best-so-far"]) {
+    const xs = await armsDrawn(page, id, colours);
+    assert.ok(xs.every((x) => x !== null), `${id} ${when}: every arm drawn: ${xs}`);
+    if (id !== "best-so-far") assert.ok(xs[0] < xs[1] && xs[1] < xs[2], `${id} ${when}: a box per arm, in order: ${xs}`);
+  }
+}
+
 // The table as varnelo-run --summarize lays it out.
 async function laidOut(page) {
   return page.evaluate(() => {
@@ -113,6 +139,7 @@ describe("the experiment view", () => {
     assert.equal(await page.isVisible("#pairs"), true, "three arms show every pair");
     assert.equal(await page.locator("#pairs-table tbody tr").count(), 3);
     assert.deepEqual(await axe(page), [], "no accessibility violations with the results shown");
+    await chartsDrawn(page, "after the runs");
     // Each chart has a table in its place, from the keyboard too.
     for (const id of ["final-best", "run-length", "best-so-far"]) {
       assert.match(await page.getAttribute(`#${id}-chart`, "aria-label"), /Binary encoding, Mutation rate 0\.01: /);
@@ -126,6 +153,7 @@ describe("the experiment view", () => {
                      await page.locator("#arm-list option").allInnerTexts());
     assert.deepEqual(await axe(page), [], "nor with the charts as tables");
     for (const id of ["final-best", "run-length", "best-so-far"]) await page.click(`#${id}-toggle`);
+    await chartsDrawn(page, "shown again after the tables");
     // On a narrow screen the arms' table scrolls in its own labelled region, by the keyboard too,
     // and the page itself does not.
     await page.setViewportSize({ width: 768, height: 1024 });
@@ -147,6 +175,8 @@ describe("the experiment view", () => {
       await page.setViewportSize({ width, height });
       await page.evaluate(() => document.getElementById("experiment").scrollIntoView({ block: "start" }));
       await page.screenshot({ path: join(shots, `experiment-${width}x${height}.png`) });
+      await page.evaluate(() => document.getElementById("final-best-heading").scrollIntoView({ block: "start" }));
+      await page.screenshot({ path: join(shots, `experiment-charts-${width}x${height}.png`) });
     }
     await page.close();
   });

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { armColour, span } from "../../src/experimentcharts";
+import { armColour, armSwatch, shortName } from "../../src/experimentcharts";
 
 describe("experiment charts", () => {
   it("colours the arms in the desktop's palette, around again after eight", () => {
@@ -11,16 +11,22 @@ describe("experiment charts", () => {
     assert.equal(armColour(8), armColour(0));
   });
 
-  it("gives the value axis room, also for one value or none", () => {
-    const cases: [number[], { low: number; high: number }][] = [
-      [[0, 10], { low: -0.5, high: 10.5 }],
-      [[3, 3], { low: 2.45, high: 3.55 }],
-      [[], { low: 0, high: 1 }],
-      [[NaN, Infinity], { low: 0, high: 1 }],
+  it("draws each legend swatch with its arm's dashes, the gaps left clear", () => {
+    const cases: [number, string][] = [
+      [0, "#0072b2"],
+      [1, "repeating-linear-gradient(to right, #d55e00 0px 6px, transparent 6px 10px)"],
+      [3, "repeating-linear-gradient(to right, #815900 0px 8px, transparent 8px 11px, #815900 11px 13px, transparent 13px 16px)"],
+      [4, "#cc79a7"],
     ];
-    for (const [values, want] of cases) {
-      const got = span(values);
-      assert.ok(Math.abs(got.low - want.low) < 1e-12 && Math.abs(got.high - want.high) < 1e-12, JSON.stringify(values));
-    }
+    for (const [arm, want] of cases) assert.equal(armSwatch(arm), want, `arm ${arm}`);
+  });
+
+  it("shortens only names too long for a label", () => {
+    const cases: [string, string][] = [
+      ["", ""],
+      ["x".repeat(28), "x".repeat(28)],
+      ["x".repeat(29), `${"x".repeat(27)}…`],
+    ];
+    for (const [name, want] of cases) assert.equal(shortName(name), want, name);
   });
 });
