@@ -89,7 +89,7 @@ export class ExperimentView {
   // The axes' ticks need four digits, not the read-outs' fifteen.
   private readonly tick = (value: number) => String(Number(value.toPrecision(4)));
   private readonly finalBestChart = new BoxChart(byId<HTMLCanvasElement>("final-best-chart"), "Final best", (c) => c.finalBest, this.tick);
-  private readonly runLengthChart = new BoxChart(byId<HTMLCanvasElement>("run-length-chart"), "Generations", (c) => c.runLength, this.tick);
+  private readonly runLengthChart = new BoxChart(byId<HTMLCanvasElement>("run-length-chart"), "Generations", (c) => c.runLength, this.tick, true);
   private readonly bandChart = new BandChart(byId<HTMLCanvasElement>("best-so-far-chart"), this.tick);
   private readonly list = byId<HTMLSelectElement>("arm-list");
   private readonly message = byId("experiment-message");

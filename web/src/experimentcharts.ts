@@ -70,13 +70,14 @@ function boxItem(box: BoxPlot | null): BoxItem {
            mean: NaN };
 }
 
-function valueAxis(title: string, text: (v: number) => string): ScaleOptions<"linear"> {
+// A value axis; `whole` for counts such as generations, which have no ticks between whole numbers.
+function valueAxis(title: string, text: (v: number) => string, whole = false): ScaleOptions<"linear"> {
   return {
     type: "linear",
     beginAtZero: false,
     grace: "5%",
     grid,
-    ticks: { callback: (value) => text(Number(value)) },
+    ticks: { callback: (value) => text(Number(value)), ...(whole ? { precision: 0 } : {}) },
     title: { display: title !== "", text: title, color: titleColour },
   };
 }
@@ -87,7 +88,8 @@ export class BoxChart {
   private names: string[] = [];
 
   constructor(private readonly canvas: HTMLCanvasElement, private readonly title: string,
-              private readonly pick: (c: ArmChart) => BoxPlot | null, private readonly text: (v: number) => string) {}
+              private readonly pick: (c: ArmChart) => BoxPlot | null, private readonly text: (v: number) => string,
+              private readonly whole = false) {}
 
   update(charts: ArmChart[]): void {
     this.names = charts.map((c) => c.name);
@@ -116,7 +118,7 @@ export class BoxChart {
         maintainAspectRatio: false,
         scales: {
           x: { type: "category", grid, ticks: { callback: (_, index) => shortName(names()[index] ?? "") } },
-          y: valueAxis(this.title, this.text),
+          y: valueAxis(this.title, this.text, this.whole),
         },
         plugins: {
           tooltip: {
@@ -189,7 +191,7 @@ export class BandChart {
         maintainAspectRatio: false,
         interaction: { mode: "nearest", axis: "x", intersect: false },
         scales: {
-          x: { type: "linear", min: 0, max: 1, grid, ticks: { callback: (value) => this.text(Number(value)) },
+          x: { type: "linear", min: 0, max: 1, grid, ticks: { callback: (value) => this.text(Number(value)), precision: 0 },
                title: { display: true, text: "Generation", color: titleColour } },
           y: valueAxis("Best so far", this.text),
         },
