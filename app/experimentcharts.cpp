@@ -117,22 +117,15 @@ QString wrappedLabel(const QString &name, const QFont &font, double width)
 
 QColor armColour(int index)
 {
-    // Blue, vermilion, bluish green, orange (darkened to brown), reddish purple, sky blue
-    // (darkened), yellow (darkened to olive), black.
-    static const QColor colours[] = {QColor(0x00, 0x72, 0xb2), QColor(0xd5, 0x5e, 0x00),
-                                     QColor(0x00, 0x6f, 0x50), QColor(0x81, 0x59, 0x00),
-                                     QColor(0xcc, 0x79, 0xa7), QColor(0x4a, 0x9b, 0xc8),
-                                     QColor(0x9a, 0x92, 0x2a), QColor(0x00, 0x00, 0x00)};
-    return colours[std::abs(index) % 8];
+    return QColor(QLatin1String(experiment::arm_style(index).colour));
 }
 
 LineCue armCue(int index)
 {
-    static const LineCue cues[] = {{Qt::SolidLine, false},      {Qt::DashLine, false},
-                                   {Qt::DotLine, false},        {Qt::DashDotLine, false},
-                                   {Qt::DashDotDotLine, false}, {Qt::SolidLine, true},
-                                   {Qt::DashLine, true},        {Qt::DotLine, true}};
-    return cues[std::abs(index) % 8];
+    const experiment::ArmStyle style = experiment::arm_style(index);
+    static constexpr Qt::PenStyle pens[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                            Qt::DashDotLine, Qt::DashDotDotLine};
+    return {pens[static_cast<int>(style.dash)], style.markers};
 }
 
 void styleArmLine(QLineSeries *series, int index, qreal width)

@@ -30,9 +30,7 @@ struct ChartArm
     const std::vector<experiment::ResultLine> *runs = nullptr;
 };
 
-// The colour of arm `index` in every chart: Okabe and Ito's palette, darkened where needed so
-// that every colour keeps 3:1 against white and the eight stay apart under deuteranopia,
-// protanopia and tritanopia. It repeats after eight arms.
+// The colour of arm `index` in every chart (experiment::arm_style).
 QColor armColour(int index);
 
 // What tells a line apart besides its colour: its dash pattern and whether its points are marked.
@@ -42,7 +40,7 @@ struct LineCue
     bool markers = false;
 };
 
-// The cue of arm `index`: no two of the first eight share one; it repeats after eight arms.
+// The cue of arm `index` (experiment::arm_style).
 LineCue armCue(int index);
 
 // Draws `series` as arm `index`'s line, `width` pixels wide, in its colour and with its cue.

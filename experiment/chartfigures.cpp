@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace experiment {
@@ -47,6 +48,19 @@ std::vector<double> shown_outliers(const std::vector<double> &sorted)
 }
 
 } // namespace
+
+ArmStyle arm_style(int index)
+{
+    // Blue, vermilion, bluish green, orange (darkened to brown), reddish purple, sky blue
+    // (darkened), yellow (darkened to olive), black.
+    static constexpr ArmStyle styles[arm_style_count] = {
+        {"#0072b2", Dash::solid, false},        {"#d55e00", Dash::dash, false},
+        {"#006f50", Dash::dot, false},          {"#815900", Dash::dash_dot, false},
+        {"#cc79a7", Dash::dash_dot_dot, false}, {"#4a9bc8", Dash::solid, true},
+        {"#9a922a", Dash::dash, true},          {"#000000", Dash::dot, true},
+    };
+    return styles[std::abs(index) % arm_style_count];
+}
 
 std::string chart_number(double value, std::string_view separator, int digits)
 {

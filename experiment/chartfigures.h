@@ -33,6 +33,21 @@ namespace experiment {
 // Points per curve above which curves are thinned.
 inline constexpr int chart_points = 400;
 
+// How arm `index` is drawn in every chart. Its colour comes from Okabe and Ito's palette,
+// darkened where needed so that every colour keeps 3:1 against white and the eight stay apart
+// under deuteranopia, protanopia and tritanopia: "#0072b2". Its cue tells its line apart besides
+// the colour: a dash pattern and whether its points are marked; no two of the first eight arms
+// share one. Both repeat after eight arms.
+enum class Dash { solid, dash, dot, dash_dot, dash_dot_dot };
+struct ArmStyle
+{
+    std::string_view colour;
+    Dash dash = Dash::solid;
+    bool markers = false;
+};
+inline constexpr int arm_style_count = 8;
+ArmStyle arm_style(int index);
+
 // One arm's runs, as the charts read them.
 struct ChartArm
 {

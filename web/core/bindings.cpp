@@ -13,6 +13,7 @@
 #include "armnames.h"
 #include "armsummary.h"
 #include "beststrip.h"
+#include "chartfigures.h"
 #include "chromosome.h"
 #include "define.h"
 #include "embeddedlessons.h"
@@ -806,9 +807,6 @@ val start_arm_run(const val &arms_js, int arm_index, const std::string &runs_tex
 
 // --- the experiment's charts ---
 
-// The points a chart draws a best-so-far band by, as the desktop's charts do.
-constexpr std::size_t chart_points = 400;
-
 // One copy out of the module's memory, not a call into JavaScript per number.
 val number_array(const std::vector<double> &values)
 {
@@ -816,60 +814,146 @@ val number_array(const std::vector<double> &values)
         "from", val(emscripten::typed_memory_view(values.size(), values.data())));
 }
 
-val box_of(const std::vector<double> &values)
+val number_or_null(double value)
 {
-    const std::optional<stats::BoxPlot> box = stats::box_plot(values);
-    if (!box)
-        return val::null();
+    return std::isfinite(value) ? val(value) : val::null();
+}
+
+// A chart's table with its figures written as the desktop's tables write them, "" where none.
+val table_of(const experiment::ChartTable &table)
+{
     val shown = val::object();
-    shown.set("lowerWhisker", box->lower_whisker);
-    shown.set("lowerQuartile", box->lower_quartile);
-    shown.set("median", box->median);
-    shown.set("upperQuartile", box->upper_quartile);
-    shown.set("upperWhisker", box->upper_whisker);
-    shown.set("outliers", number_array(box->outliers));
-    shown.set("least", *std::min_element(values.begin(), values.end()));
-    shown.set("most", *std::max_element(values.begin(), values.end()));
+    shown.set("title", plaintext::escaped(table.title));
+    shown.set("valueAxis", plaintext::escaped(table.value_axis));
+    shown.set("generationAxis", plaintext::escaped(table.generation_axis));
+    shown.set("corner", plaintext::escaped(table.corner));
+    std::vector<std::string> columns;
+    for (const std::string &column : table.columns)
+        columns.push_back(plaintext::escaped(column));
+    shown.set("columns", string_array(columns));
+    std::vector<std::string> rows;
+    for (const std::string &row : table.rows)
+        rows.push_back(plaintext::escaped(row));
+    shown.set("rows", string_array(rows));
+    val cells = val::array();
+    for (const std::vector<double> &row : table.cells) {
+        std::vector<std::string> texts;
+        for (double cell : row)
+            texts.push_back(std::isnan(cell) ? std::string() : experiment::chart_number(cell, "."));
+        cells.call<void>("push", string_array(texts));
+    }
+    shown.set("cells", cells);
+    shown.set("description", plaintext::escaped(table.description));
     return shown;
 }
 
-// One arm's figures for the charts: the box plots of its runs' final bests and lengths, and its
-// best-so-far band at the generations a chart draws.
-val arm_chart(const std::string &name, const std::vector<experiment::ResultLine> &runs)
+// How the arms are drawn, as in the desktop's charts: colour, dash and markers, arm by arm; they
+// repeat after these.
+val arm_styles()
 {
-    std::vector<double> finals;
-    std::vector<double> lengths;
-    std::vector<std::span<const stats::CurveChange>> curves;
-    std::size_t length = 0;
-    for (const experiment::ResultLine &run : runs) {
-        if (std::isfinite(run.outcome.final_best))
-            finals.push_back(run.outcome.final_best);
-        lengths.push_back(run.outcome.generations);
-        curves.push_back(run.best_so_far);
-        length = std::max(length, std::size_t(std::max(run.outcome.generations, 0)));
+    static constexpr const char *dashes[] = {"solid", "dash", "dot", "dashDot", "dashDotDot"};
+    val styles = val::array();
+    for (int i = 0; i < experiment::arm_style_count; ++i) {
+        const experiment::ArmStyle style = experiment::arm_style(i);
+        val shown = val::object();
+        shown.set("colour", std::string(style.colour));
+        shown.set("dash", std::string(dashes[static_cast<int>(style.dash)]));
+        shown.set("markers", style.markers);
+        styles.call<void>("push", shown);
     }
-    const std::vector<std::size_t> generations =
-        stats::sample_generations(length, chart_points, false);
-    const stats::CurveBand band = stats::best_so_far_band_at(curves, generations);
-    val chart = val::object();
-    chart.set("name", plaintext::escaped(name));
-    chart.set("finalBest", box_of(finals));
-    chart.set("runLength", box_of(lengths));
+    return styles;
+}
+
+// The three charts' figures, as the desktop's Experiment tab draws them.
+val charts_of(std::span<const experiment::ChartArm> arms, bool logarithmic_generations)
+{
+    val charts = val::object();
+    std::vector<std::string> names;
+    for (const experiment::ChartArm &arm : arms)
+        names.push_back(plaintext::escaped(arm.name));
+    charts.set("names", string_array(names));
+
+    const experiment::FinalBestFigures final_best = experiment::final_best_figures(arms);
+    val boxes = val::array();
+    for (const experiment::FinalBestFigures::Arm &arm : final_best.arms) {
+        if (!arm.box) {
+            boxes.call<void>("push", val::null());
+            continue;
+        }
+        val box = val::object();
+        box.set("lowerWhisker", arm.box->lower_whisker);
+        box.set("lowerQuartile", arm.box->lower_quartile);
+        box.set("median", arm.box->median);
+        box.set("upperQuartile", arm.box->upper_quartile);
+        box.set("upperWhisker", arm.box->upper_whisker);
+        box.set("outliers", number_array(arm.shown_outliers));
+        boxes.call<void>("push", box);
+    }
     val shown = val::object();
-    shown.set("generations",
-              number_array(std::vector<double>(generations.begin(), generations.end())));
-    shown.set("lowerQuartile", number_array(band.lower_quartile));
-    shown.set("median", number_array(band.median));
-    shown.set("upperQuartile", number_array(band.upper_quartile));
-    chart.set("band", shown);
-    return chart;
+    shown.set("boxes", boxes);
+    shown.set("least", number_or_null(final_best.least));
+    shown.set("most", number_or_null(final_best.most));
+    shown.set("logarithmic", final_best.logarithmic);
+    shown.set("low", final_best.low);
+    shown.set("high", final_best.high);
+    shown.set("table", table_of(final_best.table));
+    charts.set("finalBest", shown);
+
+    const experiment::RunLengthFigures run_lengths =
+        experiment::run_length_figures(arms, logarithmic_generations);
+    val lines = val::array();
+    for (const auto &corners : run_lengths.lines) {
+        std::vector<double> generations;
+        std::vector<double> shares;
+        for (const auto &[generation, share] : corners) {
+            generations.push_back(generation);
+            shares.push_back(share);
+        }
+        val line = val::object();
+        line.set("generations", number_array(generations));
+        line.set("shares", number_array(shares));
+        lines.call<void>("push", line);
+    }
+    shown = val::object();
+    shown.set("last", run_lengths.last);
+    shown.set("lines", lines);
+    shown.set("table", table_of(run_lengths.table));
+    charts.set("runLengths", shown);
+
+    const experiment::BestSoFarFigures best =
+        experiment::best_so_far_figures(arms, logarithmic_generations);
+    val bands = val::array();
+    for (const experiment::BestSoFarFigures::Arm &arm : best.arms) {
+        val band = val::object();
+        band.set("generations",
+                 number_array(std::vector<double>(arm.generations.begin(), arm.generations.end())));
+        band.set("lowerQuartile", number_array(arm.band.lower_quartile));
+        band.set("median", number_array(arm.band.median));
+        band.set("upperQuartile", number_array(arm.band.upper_quartile));
+        bands.call<void>("push", band);
+    }
+    shown = val::object();
+    shown.set("longest", static_cast<double>(best.longest));
+    shown.set("least", number_or_null(best.least));
+    shown.set("most", number_or_null(best.most));
+    shown.set("bands", bands);
+    shown.set("table", table_of(best.table));
+    charts.set("bestSoFar", shown);
+    return charts;
 }
 
 // Result files read and merged (mergedresults.h), and, given the experiment's arms, checked
 // against them as the desktop checks the files it opens; then the figures as the runner's
 // --summarize and the desktop's tables show them.
-val summarize_results(const val &files_js, const val &arms_js)
+val summarize_results(const val &files_js, const val &arms_js, const val &options)
 {
+    const bool is_object = options.typeOf().as<std::string>() == "object" && !options.isNull();
+    const auto flag = [&](const char *name) {
+        return is_object && options[name].typeOf().as<std::string>() == "boolean"
+            && options[name].as<bool>();
+    };
+    const bool logarithmic_generations = flag("logGenerations");
+    const bool with_lines = flag("lines");
     std::vector<std::istringstream> streams;
     std::vector<experiment::ResultSource> sources;
     if (files_js.isArray()) {
@@ -941,9 +1025,9 @@ val summarize_results(const val &files_js, const val &arms_js)
     std::vector<std::string> lines;
     std::vector<std::string> beyond;
     const int planned = checked && merged.runs ? *merged.runs : 0;
-    if (planned > 0)
+    if (with_lines && planned > 0)
         lines.assign(lines_of_arm.size() * static_cast<std::size_t>(planned), std::string());
-    for (std::size_t a = 0; a < lines_of_arm.size(); ++a) {
+    for (std::size_t a = 0; with_lines && a < lines_of_arm.size(); ++a) {
         std::vector<const experiment::ResultLine *> sorted;
         for (const experiment::ResultLine &line : *lines_of_arm[a])
             sorted.push_back(&line);
@@ -1001,10 +1085,10 @@ val summarize_results(const val &files_js, const val &arms_js)
     result.set("notes", string_array(notes));
     result.set("missing", string_array(missing));
     result.set("lines", string_array(lines));
-    val charts = val::array();
+    std::vector<experiment::ChartArm> chart_arms;
     for (std::size_t a = 0; a < arm_runs.size(); ++a)
-        charts.call<void>("push", arm_chart(arm_runs[a].name, *lines_of_arm[a]));
-    result.set("charts", charts);
+        chart_arms.push_back({arm_runs[a].name, *lines_of_arm[a]});
+    result.set("charts", charts_of(chart_arms, logarithmic_generations));
     return success(result);
 }
 
@@ -1083,4 +1167,5 @@ EMSCRIPTEN_BINDINGS(varnelo_core)
     function("timeLeft", &time_left);
     function("doneText", &done_text);
     function("lessonRefusal", &lesson_refusal);
+    function("armStyles", &arm_styles);
 }

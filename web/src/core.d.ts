@@ -43,6 +43,10 @@ export interface ExperimentArm { name: string;  // "" while the arm goes by its 
 export interface Experiment { title: string; runs: number; seed: string;  // seed "" when the file has none
   arms: ExperimentArm[]; }
 export interface ResultFile { name: string; text: string; }  // a file of result lines, named as messages name it
+// How an arm is drawn in the desktop's charts: a colour that keeps 3:1 on white and stays apart
+// from the others under colour-blindness, and a dash and markers that tell it apart without colour.
+export interface ArmStyle { colour: string; dash: "solid" | "dash" | "dot" | "dashDot" | "dashDotDot"; markers: boolean; }
+export interface SummaryOptions { logGenerations: boolean; lines: boolean; }
 export interface ResultSummary {
   runs: number | null; firstSeed: string | null;   // the plan the lines give, when they give one
   columns: string[]; rows: string[][];             // the arms' table, as varnelo-run --summarize prints it
@@ -50,16 +54,33 @@ export interface ResultSummary {
   verdicts: string[]; notes: string[];
   missing: string[];                               // "Gray encoding: runs 12–19 missing", per arm
   // The merged lines as the runner writes them, arm by arm and run by run; checked against arms
-  // with a known plan, run r of arm a is lines[a * runs + r], "" while missing.
+  // with a known plan, run r of arm a is lines[a * runs + r], "" while missing. Asked for only.
   lines: string[];
-  charts: ArmChart[];                              // one per row of the table
+  charts: ExperimentCharts;
 }
 export interface BoxPlot { lowerWhisker: number; lowerQuartile: number; median: number;
-  upperQuartile: number; upperWhisker: number; outliers: number[];  // matplotlib's whis=1.5
-  least: number; most: number; }
-export interface ArmChart { name: string;
-  finalBest: BoxPlot | null; runLength: BoxPlot | null;   // null without runs
-  band: { generations: number[]; lowerQuartile: number[]; median: number[]; upperQuartile: number[] }; }
+  upperQuartile: number; upperWhisker: number;   // matplotlib's whis=1.5
+  outliers: number[]; }                          // those drawn: at most 400, evenly by rank
+// A chart's figures as the desktop's tables show them (6 significant digits, "" for none), and
+// a sentence per arm for a screen reader.
+export interface ChartTable { title: string; valueAxis: string; generationAxis: string;  // "" under box plots
+  corner: string; columns: string[]; rows: string[]; cells: string[][];
+  description: string; }
+// The Experiment tab's three charts, arm by arm in the order of names.
+export interface ExperimentCharts {
+  names: string[];
+  finalBest: { boxes: (BoxPlot | null)[];        // null for an arm without runs
+    least: number | null; most: number | null;   // over every arm's runs
+    logarithmic: boolean; low: number; high: number;  // a logarithmic axis' range, whole decades
+    table: ChartTable; };
+  runLengths: { last: number;                    // the generation axis ends there
+    lines: { generations: number[]; shares: number[] }[];  // a step line's corners; empty without runs
+    table: ChartTable; };
+  bestSoFar: { longest: number;                  // generations of the longest run
+    least: number | null; most: number | null;
+    bands: { generations: number[]; lowerQuartile: number[]; median: number[]; upperQuartile: number[] }[];
+    table: ChartTable; };
+}
 export interface VarneloCore {
   rules(): SettingRule[];
   defaultSettings(): Settings;
@@ -87,13 +108,16 @@ export interface VarneloCore {
   // varnelo-run --experiment writes for it.
   startArmRun(arms: ExperimentArm[], armIndex: number, runs: string, seed: string, run: number): Outcome<Run>;
   // Result files merged; with arms, checked against them as the desktop checks files it opens.
-  summarizeResults(files: ResultFile[], arms: ExperimentArm[] | null): Outcome<ResultSummary>;
+  // With logGenerations the charts' long lines are drawn by generations spread evenly in
+  // log(g + 1); lines: false leaves the summary's lines empty (the page has its own).
+  summarizeResults(files: ResultFile[], arms: ExperimentArm[] | null, options: SummaryOptions): Outcome<ResultSummary>;
   // "Time left: 1 min 05 s" for runsLeft runs at the pace of the runs that arrived at arrivalsMs
   // (ascending, on the clock of nowMs) in the last half minute; "Time left: -" before a pace.
   timeLeft(arrivalsMs: number[], nowMs: number, runsLeft: number): string;
   doneText(seconds: number): string;           // "Done in 12.3 s"
   // Why a lesson cannot be opened now, as the desktop says it; "" when it can.
   lessonRefusal(runExists: boolean, experimentRunning: boolean): string;
+  armStyles(): ArmStyle[];                     // arm i is drawn as armStyles()[i % length]
 }
 // The module factory, built with MODULARIZE + EXPORT_ES6: `import createVarnelo from "./varnelo-core.js"`
 // then `const core = await createVarnelo()` gives VarneloCore (functions on the module object).

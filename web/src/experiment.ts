@@ -3,8 +3,9 @@
 // The Experiment view: arms made of the run view's settings, their runs made by a pool of workers,
 // and the results as the desktop's Experiment tab and varnelo-run --summarize show them. Every name,
 // message, figure and sentence comes from the module; this file only lays them out.
-import type { ArmChart, BoxPlot, Experiment, ExperimentArm, Outcome, ResultFile, ResultSummary, Settings, VarneloCore } from "./core";
-import { BandChart, BoxChart, armSwatch } from "./experimentcharts";
+import type { ArmStyle, ChartTable, Experiment, ExperimentArm, ExperimentCharts, Outcome, ResultFile, ResultSummary, Settings,
+              VarneloCore } from "./core";
+import { BandChart, FinalBestChart, RunLengthChart, armSwatch, styleOf } from "./experimentcharts";
 import { jobsOf, jsonLines, missingJobs, poolSize, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
 
@@ -78,7 +79,8 @@ export class ExperimentView {
   private plan: Plan | null = null; // null when the results shown are not the page's own runs
   // The test parameter ?experiment-fail-run=N makes the worker given slot N fail, once.
   private failSlot = Number(new URLSearchParams(location.search).get("experiment-fail-run") ?? NaN);
-  private charts: ArmChart[] = [];
+  private charts: ExperimentCharts | null = null;
+  private shownFiles: ResultFile[] = []; // what the summary shown was made of
   // Summaries are made by a worker of their own: many runs or a large file take the module longer
   // than a frame, and the page must answer meanwhile. The latest summary asked for is the one shown.
   private summarizer: Worker | null = null;
@@ -88,9 +90,11 @@ export class ExperimentView {
   private live = { busy: false, again: false, at: 0 }; // the summaries shown while runs arrive
   // The axes' ticks need four digits, not the read-outs' fifteen.
   private readonly tick = (value: number) => String(Number(value.toPrecision(4)));
-  private readonly finalBestChart = new BoxChart(byId<HTMLCanvasElement>("final-best-chart"), "Final best", (c) => c.finalBest, this.tick);
-  private readonly runLengthChart = new BoxChart(byId<HTMLCanvasElement>("run-length-chart"), "Generations", (c) => c.runLength, this.tick, true);
+  private readonly finalBestChart = new FinalBestChart(byId<HTMLCanvasElement>("final-best-chart"), this.tick);
+  private readonly runLengthChart = new RunLengthChart(byId<HTMLCanvasElement>("run-length-chart"), this.tick);
   private readonly bandChart = new BandChart(byId<HTMLCanvasElement>("best-so-far-chart"), this.tick);
+  private readonly logGenerations = byId<HTMLInputElement>("log-generations");
+  private readonly styles: ArmStyle[];
   private readonly list = byId<HTMLSelectElement>("arm-list");
   private readonly message = byId("experiment-message");
 
@@ -98,6 +102,7 @@ export class ExperimentView {
     private readonly core: VarneloCore,
     private readonly currentSettings: () => Settings,
   ) {
+    this.styles = core.armStyles();
     byId("add-arm").addEventListener("click", () => this.addArm());
     byId("remove-arm").addEventListener("click", () => this.removeArm());
     this.list.addEventListener("change", () => this.refreshButtons());
@@ -124,9 +129,16 @@ export class ExperimentView {
         // The canvas' box, which gives the chart its size, goes with it.
         byId(`${id}-chart`).parentElement!.hidden = table;
         byId(`${id}-table-wrap`).hidden = !table;
-        if (!table) this.drawCharts();
+        if (table) this.fillChartTables();
+        else this.drawCharts();
       });
     }
+    // The generation axes on a logarithmic scale: the summary is made again, its long lines
+    // drawn by other generations.
+    this.logGenerations.addEventListener("change", () => {
+      if (this.batch) this.summarizeLive();
+      else if (this.charts) void this.summarizeShown();
+    });
     this.fillArms();
   }
 
@@ -396,22 +408,34 @@ export class ExperimentView {
 
   // The summary of `files`, checked against the arms when there are any; null when a later
   // summary was asked for meanwhile, or the results changed.
-  private async summary(files: ResultFile[]): Promise<Outcome<ResultSummary> | null> {
+  private async summary(files: ResultFile[], lines = false): Promise<Outcome<ResultSummary> | null> {
     const id = ++this.asked;
     const version = this.version;
     const results = byId("experiment-results");
     results.setAttribute("aria-busy", "true");
     const outcome = await new Promise<Outcome<ResultSummary>>((answer) => {
       this.waiting.set(id, answer);
-      this.summaryWorker().postMessage({ type: "summarize", id, files, arms: this.arms.length ? this.arms : null });
+      this.summaryWorker().postMessage({ type: "summarize", id, files, arms: this.arms.length ? this.arms : null,
+                                         options: { logGenerations: this.logGenerations.checked, lines } });
     });
     if (id !== this.asked) return null;
     results.setAttribute("aria-busy", "false");
-    return version === this.version ? outcome : null;
+    if (version !== this.version) return null;
+    if (outcome.ok) this.shownFiles = files;
+    return outcome;
   }
 
   private async summarizeOwnRuns(): Promise<void> {
-    const outcome = await this.summary([{ name: "this page's runs", text: jsonLines(this.lines) }]);
+    await this.summarizeFiles([{ name: "this page's runs", text: jsonLines(this.lines) }]);
+  }
+
+  // The results shown, summarized again.
+  private async summarizeShown(): Promise<void> {
+    await this.summarizeFiles(this.shownFiles);
+  }
+
+  private async summarizeFiles(files: ResultFile[]): Promise<void> {
+    const outcome = await this.summary(files);
     if (!outcome) return;
     if (outcome.ok) this.showSummary(outcome.value);
     else show(this.message, outcome.error);
@@ -461,7 +485,7 @@ export class ExperimentView {
       chosen.map(async (file) => ({ name: file.name, text: await file.text() })),
     );
     byId("experiment-progress-text").textContent = "Opening…";
-    const outcome = await this.summary(files);
+    const outcome = await this.summary(files, true);
     if (!outcome) return;
     if (!outcome.ok) {
       show(this.message, outcome.error); // the results shown stay
@@ -512,66 +536,50 @@ export class ExperimentView {
   }
 
   private drawCharts(): void {
-    if (byId("experiment-results").hidden) return;
-    const text = (value: number) => this.core.numberText(value);
-    const said = (pick: (c: ArmChart) => BoxPlot | null) =>
-      this.charts
-        .map((c) => {
-          const box = pick(c);
-          return box
-            ? `${c.name}: median ${text(box.median)}, from ${text(box.least)} to ${text(box.most)}`
-            : `${c.name}: no runs yet`;
-        })
-        .join(". ");
+    const charts = this.charts;
+    if (!charts || byId("experiment-results").hidden) return;
+    const logarithmic = this.logGenerations.checked;
     const shown = (canvas: HTMLElement) => !canvas.parentElement!.hidden;
+    const described = (canvas: HTMLElement, table: ChartTable) =>
+      canvas.setAttribute("aria-label", `${table.title}. ${table.description}`);
     const finalBest = byId<HTMLCanvasElement>("final-best-chart");
-    if (shown(finalBest)) this.finalBestChart.update(this.charts);
-    finalBest.setAttribute("aria-label", `Final best of every run. ${said((c) => c.finalBest)}.`);
+    if (shown(finalBest)) this.finalBestChart.update(charts, this.styles);
+    described(finalBest, charts.finalBest.table);
     const runLength = byId<HTMLCanvasElement>("run-length-chart");
-    if (shown(runLength)) this.runLengthChart.update(this.charts);
-    runLength.setAttribute("aria-label", `Run lengths. ${said((c) => c.runLength)}.`);
+    if (shown(runLength)) this.runLengthChart.update(charts, this.styles, logarithmic);
+    described(runLength, charts.runLengths.table);
     const band = byId<HTMLCanvasElement>("best-so-far-chart");
-    if (shown(band)) this.bandChart.update(this.charts);
-    band.setAttribute(
-      "aria-label",
-      "Median best so far. " +
-        this.charts
-          .map((c) => (c.band.median.length ? `${c.name}: ends at ${text(c.band.median[c.band.median.length - 1])}` : `${c.name}: no runs yet`))
-          .join(". ") + ".",
-    );
+    if (shown(band)) this.bandChart.update(charts, this.styles, logarithmic);
+    described(band, charts.bestSoFar.table);
   }
 
+  // The tables of the charts shown as tables (a table hidden is filled when it is shown), the
+  // headings and the legends.
   private fillChartTables(): void {
-    const text = (value: number) => this.core.numberText(value);
-    const boxColumns = ["Arm", "Lower whisker", "Lower quartile", "Median", "Upper quartile", "Upper whisker"];
-    const boxRows = (pick: (c: ArmChart) => BoxPlot | null) =>
-      this.charts.map((c) => {
-        const box = pick(c);
-        return [c.name, ...(box ? [box.lowerWhisker, box.lowerQuartile, box.median, box.upperQuartile, box.upperWhisker].map(text) : ["", "", "", "", ""])];
-      });
-    fillTable(byId("final-best-table"), "Final best of every run, per arm", boxColumns, boxRows((c) => c.finalBest));
-    fillTable(byId("run-length-table"), "Generations of every run, per arm", boxColumns, boxRows((c) => c.runLength));
-    const bandRows: string[][] = [];
-    for (const c of this.charts) {
-      const { generations, lowerQuartile, median, upperQuartile } = c.band;
-      // At most twenty generations an arm: the first, the last, evenly between.
-      const count = generations.length;
-      const picked = new Set<number>();
-      for (let k = 0; k < Math.min(count, 20); ++k) picked.add(Math.round((k * (count - 1)) / Math.max(Math.min(count, 20) - 1, 1)));
-      for (const i of [...picked].sort((a, b) => a - b))
-        bandRows.push([c.name, String(generations[i]), text(lowerQuartile[i]), text(median[i]), text(upperQuartile[i])]);
+    const charts = this.charts;
+    if (!charts) return;
+    const tables: [string, ChartTable][] = [
+      ["final-best", charts.finalBest.table],
+      ["run-length", charts.runLengths.table],
+      ["best-so-far", charts.bestSoFar.table],
+    ];
+    for (const [id, table] of tables) {
+      byId(`${id}-heading`).textContent = table.title;
+      if (byId(`${id}-table-wrap`).hidden) continue;
+      fillTable(byId(`${id}-table`), table.title, [table.corner, ...table.columns],
+                table.rows.map((row, r) => [row, ...table.cells[r]]));
     }
-    fillTable(byId("best-so-far-table"), "Best so far per arm at some generations", ["Arm", "Generation", "Lower quartile", "Median", "Upper quartile"], bandRows);
-    byId("best-so-far-legend").replaceChildren(
-      ...this.charts.map((c, a) => {
-        const li = document.createElement("li");
-        const swatch = document.createElement("span");
-        swatch.className = "swatch";
-        swatch.style.background = armSwatch(a);
-        li.append(swatch, c.name);
-        return li;
-      }),
-    );
+    for (const id of ["run-length-legend", "best-so-far-legend"])
+      byId(id).replaceChildren(
+        ...charts.names.map((name, a) => {
+          const li = document.createElement("li");
+          const swatch = document.createElement("span");
+          swatch.className = "swatch";
+          swatch.style.background = armSwatch(styleOf(this.styles, a));
+          li.append(swatch, name);
+          return li;
+        }),
+      );
   }
 
   private exportResults(): void {

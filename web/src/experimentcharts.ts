@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment's charts, drawn by Chart.js and its box-plot plugin: box plots of the arms' final
-// bests and run lengths, and each arm's median best so far with its middle half. Every figure
-// (quartiles, whiskers, outliers, the band) is the module's; the library only draws them. Each chart
-// is made once and its data replaced in place on every new summary, without animation, so that a
-// summary per finished run stays cheap while an experiment runs.
+// bests, the share of each arm's runs that had reached the optimum by each generation, and each
+// arm's median best so far with its middle half. Every figure (quartiles, whiskers, the dots drawn
+// beyond them, the logarithmic axis and its decades, the step lines, the band) and every title is
+// the module's, as the desktop's Experiment tab draws them; the library only draws. Each chart is
+// made once and its data replaced in place on every new summary, without animation, so that the
+// summaries shown while an experiment runs stay cheap.
 import { BoxAndWiskers, BoxPlotController } from "@sgratzl/chartjs-chart-boxplot";
 import type { IBoxPlot } from "@sgratzl/chartjs-chart-boxplot";
 import {
@@ -14,38 +16,44 @@ import {
   LinearScale,
   LineController,
   LineElement,
+  LogarithmicScale,
   PointElement,
   Tooltip,
 } from "chart.js";
 import type { ChartDataset, ScaleOptions, TooltipItem } from "chart.js";
-import type { ArmChart, BoxPlot } from "./core";
+import type { ArmStyle, BoxPlot, ChartTable, ExperimentCharts } from "./core";
 
 Chart.register(BoxPlotController, BoxAndWiskers, LineController, LineElement, PointElement, CategoryScale,
-               LinearScale, Filler, Tooltip);
+               LinearScale, LogarithmicScale, Filler, Tooltip);
 Chart.defaults.font.family = "system-ui, sans-serif";
 Chart.defaults.color = "#1a1a1a";
 
-// The desktop's colour-blind-safe palette of arms (Okabe and Ito's, darkened where light): blue,
-// vermilion, bluish green, brown, reddish purple, sky blue, olive, black.
-export const armColours = ["#0072b2", "#d55e00", "#006f50", "#815900", "#cc79a7", "#4a9bc8", "#9a922a", "#000000"];
+// The desktop's pen styles as a canvas dashes them, lengthened a little so that a thin line keeps
+// them on a screen (as the convergence chart's).
+const dashes: Record<ArmStyle["dash"], number[]> = {
+  solid: [],
+  dash: [8, 4],
+  dot: [2, 4],
+  dashDot: [8, 4, 2, 4],
+  dashDotDot: [8, 4, 2, 4, 2, 4],
+};
 
-export function armColour(index: number): string {
-  return armColours[Math.abs(index) % armColours.length];
+export function armDash(style: ArmStyle): number[] {
+  return dashes[style.dash];
 }
 
-// Each arm's median line also has a dash of its own, for those who cannot tell the colours apart.
-export function armDash(index: number): number[] {
-  return [[], [6, 4], [2, 3], [8, 3, 2, 3]][Math.abs(index) % 4];
+// Arm `index`'s style among `styles` (the module's, which repeat).
+export function styleOf(styles: readonly ArmStyle[], index: number): ArmStyle {
+  return styles[Math.abs(index) % styles.length];
 }
 
 // A legend swatch's CSS background that shows the arm's colour with its line's dashes.
-export function armSwatch(index: number): string {
-  const colour = armColour(index);
-  const dash = armDash(index);
-  if (!dash.length) return colour;
+export function armSwatch(style: ArmStyle): string {
+  const dash = armDash(style);
+  if (!dash.length) return style.colour;
   let at = 0;
   const stops = dash.map((length, i) => {
-    const stop = `${i % 2 ? "transparent" : colour} ${at}px ${at + length}px`;
+    const stop = `${i % 2 ? "transparent" : style.colour} ${at}px ${at + length}px`;
     at += length;
     return stop;
   });
@@ -57,49 +65,68 @@ export function shortName(name: string): string {
   return name.length > 28 ? `${name.slice(0, 27)}…` : name;
 }
 
+// Where generation g is drawn: on a logarithmic axis at g + 1, as the axis' title says.
+export function generationX(generation: number, logarithmic: boolean): number {
+  return logarithmic ? generation + 1 : generation;
+}
+
 const grid = { color: "#e0e0e0" };
 const titleColour = "#595959";
+type Text = (value: number) => string;
+
+function title(text: string) {
+  return { display: text !== "", text, color: titleColour };
+}
+
+// A linear value axis from `low` to `high` (their span widened a little), or a logarithmic one
+// over the module's whole decades.
+function valueAxis(table: ChartTable, text: Text, range: { low: number; high: number } | null,
+                   logarithmic = false): ScaleOptions<"linear" | "logarithmic"> {
+  const ticks = { callback: (value: number | string) => text(Number(value)) };
+  if (logarithmic && range)
+    return { type: "logarithmic", min: range.low, max: range.high, grid, ticks, title: title(table.valueAxis) };
+  return { type: "linear", beginAtZero: false, grace: "5%", grid, ticks, title: title(table.valueAxis),
+           ...(range ? { suggestedMin: range.low, suggestedMax: range.high } : {}) };
+}
+
+// The generation axis, from 0 to `last` or on a logarithmic one from 1 to last + 1.
+function generationAxis(table: ChartTable, text: Text, last: number, logarithmic: boolean): ScaleOptions<"linear" | "logarithmic"> {
+  const common = { min: generationX(0, logarithmic), max: generationX(Math.max(1, last), logarithmic), grid,
+                   ticks: { callback: (value: number | string) => text(Number(value)), precision: 0 },
+                   title: title(table.generationAxis) };
+  return logarithmic ? { type: "logarithmic", ...common } : { type: "linear", ...common };
+}
 
 type BoxItem = IBoxPlot | null;
 
 // The module's box as the plugin takes it; with every figure given, the plugin computes none.
 function boxItem(box: BoxPlot | null): BoxItem {
   if (!box) return null;
-  return { min: box.least, max: box.most, q1: box.lowerQuartile, median: box.median, q3: box.upperQuartile,
-           whiskerMin: box.lowerWhisker, whiskerMax: box.upperWhisker, outliers: box.outliers, items: [],
-           mean: NaN };
+  return { min: box.lowerWhisker, max: box.upperWhisker, q1: box.lowerQuartile, median: box.median,
+           q3: box.upperQuartile, whiskerMin: box.lowerWhisker, whiskerMax: box.upperWhisker,
+           outliers: box.outliers, items: [], mean: NaN };
 }
 
-// A value axis; `whole` for counts such as generations, which have no ticks between whole numbers.
-function valueAxis(title: string, text: (v: number) => string, whole = false): ScaleOptions<"linear"> {
-  return {
-    type: "linear",
-    beginAtZero: false,
-    grace: "5%",
-    grid,
-    ticks: { callback: (value) => text(Number(value)), ...(whole ? { precision: 0 } : {}) },
-    title: { display: title !== "", text: title, color: titleColour },
-  };
-}
-
-// One box plot: an arm a box, in the arms' colours, the outliers as dots.
-export class BoxChart {
+// The final bests: an arm a box, in the arms' colours, the values beyond the whiskers as dots.
+export class FinalBestChart {
   private chart: Chart<"boxplot", BoxItem[], string> | null = null;
   private names: string[] = [];
 
-  constructor(private readonly canvas: HTMLCanvasElement, private readonly title: string,
-              private readonly pick: (c: ArmChart) => BoxPlot | null, private readonly text: (v: number) => string,
-              private readonly whole = false) {}
+  constructor(private readonly canvas: HTMLCanvasElement, private readonly text: Text) {}
 
-  update(charts: ArmChart[]): void {
-    this.names = charts.map((c) => c.name);
-    const data = charts.map((c) => boxItem(this.pick(c)));
+  update(charts: ExperimentCharts, styles: readonly ArmStyle[]): void {
+    const figures = charts.finalBest;
+    this.names = charts.names;
     const chart = (this.chart ??= this.make());
     chart.data.labels = this.names;
     const dataset = chart.data.datasets[0];
-    dataset.data = data;
-    dataset.backgroundColor = charts.map((_, a) => `${armColour(a)}40`);
-    dataset.borderColor = charts.map((_, a) => armColour(a));
+    dataset.data = figures.boxes.map(boxItem);
+    dataset.backgroundColor = this.names.map((_, a) => `${styleOf(styles, a).colour}40`);
+    dataset.borderColor = this.names.map((_, a) => styleOf(styles, a).colour);
+    const range = figures.logarithmic
+      ? { low: figures.low, high: figures.high }
+      : figures.least !== null && figures.most !== null ? { low: figures.least, high: figures.most } : null;
+    chart.options.scales!.y = valueAxis(figures.table, this.text, range, figures.logarithmic);
     chart.update("none");
   }
 
@@ -118,7 +145,6 @@ export class BoxChart {
         maintainAspectRatio: false,
         scales: {
           x: { type: "category", grid, ticks: { callback: (_, index) => shortName(names()[index] ?? "") } },
-          y: valueAxis(this.title, this.text, this.whole),
         },
         plugins: {
           tooltip: {
@@ -140,45 +166,71 @@ export class BoxChart {
 
 type Point = { x: number; y: number };
 
+function armLine(style: ArmStyle, label: string): ChartDataset<"line", Point[]> {
+  return { data: [], label, spanGaps: true, parsing: false, normalized: true, borderColor: style.colour,
+           backgroundColor: style.colour, borderWidth: 2, borderDash: armDash(style), fill: false,
+           pointRadius: style.markers ? 3 : 0, pointHitRadius: 4 };
+}
+
+// Per arm the share of its runs that had reached the optimum by each generation: a step line.
+export class RunLengthChart {
+  private chart: Chart<"line", Point[], number> | null = null;
+
+  constructor(private readonly canvas: HTMLCanvasElement, private readonly text: Text) {}
+
+  update(charts: ExperimentCharts, styles: readonly ArmStyle[], logarithmic: boolean): void {
+    const figures = charts.runLengths;
+    const chart = (this.chart ??= this.make());
+    chart.data.datasets = figures.lines.map((line, a) => {
+      const dataset = armLine(styleOf(styles, a), charts.names[a]);
+      dataset.data = line.generations.map((g, i) => ({ x: generationX(g, logarithmic), y: line.shares[i] }));
+      return dataset;
+    });
+    const scales = chart.options.scales!;
+    scales.x = generationAxis(figures.table, this.text, figures.last, logarithmic);
+    scales.y = { type: "linear", min: 0, max: 1, grid, title: title(figures.table.valueAxis),
+                 ticks: { callback: (value) => this.text(Number(value)) } };
+    chart.update("none");
+  }
+
+  private make(): Chart<"line", Point[], number> {
+    return new Chart<"line", Point[], number>(this.canvas, {
+      type: "line",
+      data: { datasets: [] },
+      options: { animation: false, responsive: true, maintainAspectRatio: false,
+                 interaction: { mode: "nearest", axis: "x", intersect: false } },
+    });
+  }
+}
+
 // Each arm's median best so far as a line in its colour and dash, the middle half as a shaded band:
 // per arm the upper quartile (filled down to the next dataset), the lower quartile, the median.
 export class BandChart {
   private chart: Chart<"line", Point[], number> | null = null;
 
-  constructor(private readonly canvas: HTMLCanvasElement, private readonly text: (v: number) => string) {}
+  constructor(private readonly canvas: HTMLCanvasElement, private readonly text: Text) {}
 
-  update(charts: ArmChart[]): void {
+  update(charts: ExperimentCharts, styles: readonly ArmStyle[], logarithmic: boolean): void {
+    const figures = charts.bestSoFar;
     const chart = (this.chart ??= this.make());
-    const datasets = chart.data.datasets;
-    if (datasets.length !== 3 * charts.length) {
-      datasets.length = 0;
-      charts.forEach((_, a) => datasets.push(...BandChart.armDatasets(a)));
-    }
-    let last = 1;
-    charts.forEach((c, a) => {
-      const { generations: g, lowerQuartile, median, upperQuartile } = c.band;
-      if (g.length) last = Math.max(last, g[g.length - 1]);
-      const points = (values: number[]) => g.map((x, i) => ({ x, y: values[i] }));
-      datasets[3 * a].data = points(upperQuartile);
-      datasets[3 * a + 1].data = points(lowerQuartile);
-      datasets[3 * a + 2].data = points(median);
-      datasets[3 * a + 2].label = c.name;
-    });
-    const x = chart.options.scales?.x;
-    if (x) x.max = last;
-    chart.update("none");
-  }
-
-  private static armDatasets(a: number): ChartDataset<"line", Point[]>[] {
-    const colour = armColour(a);
-    const edge = { data: [], spanGaps: true, borderWidth: 0, pointRadius: 0, pointHitRadius: 0, parsing: false as const,
+    const edge = { spanGaps: true, borderWidth: 0, pointRadius: 0, pointHitRadius: 0, parsing: false as const,
                    normalized: true };
-    return [
-      { ...edge, label: "", fill: "+1", backgroundColor: `${colour}30` },
-      { ...edge, label: "", fill: false },
-      { data: [], spanGaps: true, parsing: false, normalized: true, borderColor: colour, borderWidth: 2, borderDash: armDash(a),
-        pointRadius: 0, fill: false },
-    ];
+    chart.data.datasets = figures.bands.flatMap((band, a) => {
+      const style = styleOf(styles, a);
+      const points = (values: number[]) => band.generations.map((g, i) => ({ x: generationX(g, logarithmic), y: values[i] }));
+      const median = armLine(style, charts.names[a]);
+      median.data = points(band.median);
+      return [
+        { ...edge, data: points(band.upperQuartile), label: "", fill: "+1", backgroundColor: `${style.colour}30` },
+        { ...edge, data: points(band.lowerQuartile), label: "", fill: false },
+        median,
+      ];
+    });
+    const scales = chart.options.scales!;
+    scales.x = generationAxis(figures.table, this.text, figures.longest - 1, logarithmic);
+    scales.y = valueAxis(figures.table, this.text,
+                         figures.least !== null && figures.most !== null ? { low: figures.least, high: figures.most } : null);
+    chart.update("none");
   }
 
   private make(): Chart<"line", Point[], number> {
@@ -190,11 +242,6 @@ export class BandChart {
         responsive: true,
         maintainAspectRatio: false,
         interaction: { mode: "nearest", axis: "x", intersect: false },
-        scales: {
-          x: { type: "linear", min: 0, max: 1, grid, ticks: { callback: (value) => this.text(Number(value)), precision: 0 },
-               title: { display: true, text: "Generation", color: titleColour } },
-          y: valueAxis("Best so far", this.text),
-        },
         plugins: {
           // Only the medians have tooltips; the band's edges are in the table.
           tooltip: { filter: (item) => item.datasetIndex % 3 === 2 },

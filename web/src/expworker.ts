@@ -38,7 +38,7 @@ function handle(job: ToExperimentWorker): void {
   }
   try {
     if (job.type === "run") make(core, job);
-    else scope.postMessage({ type: "summary", id: job.id, outcome: core.summarizeResults(job.files, job.arms) });
+    else scope.postMessage({ type: "summary", id: job.id, outcome: core.summarizeResults(job.files, job.arms, job.options) });
   } catch (error) {
     const message = error instanceof Error ? error.message : String(error);
     if (job.type === "run") scope.postMessage({ type: "failed", message });

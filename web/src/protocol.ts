@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages between the page and the engine's worker.
-import type { ExperimentArm, Outcome, ResultFile, ResultSummary, Settings } from "./core";
+import type { ExperimentArm, Outcome, ResultFile, ResultSummary, Settings, SummaryOptions } from "./core";
 
 export type ToWorker =
   | { type: "start"; settings: Settings; seed: string }
@@ -61,7 +61,7 @@ export interface ArmRunJob {
 
 export type ToExperimentWorker =
   | ArmRunJob
-  | { type: "summarize"; id: number; files: ResultFile[]; arms: ExperimentArm[] | null };
+  | { type: "summarize"; id: number; files: ResultFile[]; arms: ExperimentArm[] | null; options: SummaryOptions };
 
 export type FromExperimentWorker =
   | { type: "done"; slot: number; line: string }

@@ -30,6 +30,8 @@ function typed(changes, from = core.defaultSettings()) {
   return settings;
 }
 
+const linesToo = { logGenerations: false, lines: true };
+
 function value(outcome) {
   assert.ok(outcome.ok, outcome.error);
   return outcome.value;
@@ -143,9 +145,9 @@ describe("results", () => {
     writeFileSync(results + "2", second);
     const native = execFileSync(runner, ["--summarize", results, results + "2"]).toString();
     const files = [{ name: results, text: first }, { name: results + "2", text: second }];
-    assert.equal(laidOut(value(core.summarizeResults(files, null))), native);
+    assert.equal(laidOut(value(core.summarizeResults(files, null, linesToo))), native);
 
-    const checked = value(core.summarizeResults(files, arms));
+    const checked = value(core.summarizeResults(files, arms, linesToo));
     assert.deepEqual(checked.rows.map((row) => row[0]), core.armNames(arms));
     assert.deepEqual(checked.missing, ["Mutation rate 0: runs 3–4 missing"]);
     assert.deepEqual(checked.pairColumns, ["Arms", "Seeds", "p (Holm)", "A12"]);
@@ -153,28 +155,39 @@ describe("results", () => {
     assert.equal(checked.pairs[0][0], `${checked.rows[0][0]} / ${checked.rows[1][0]}`);
     // The merged lines written again byte for byte, each run once; against the arms each in its
     // place, the missing ones empty.
-    assert.deepEqual(value(core.summarizeResults(files, null)).lines, lines.slice(0, 13));
+    assert.deepEqual(value(core.summarizeResults(files, null, linesToo)).lines, lines.slice(0, 13));
     assert.deepEqual(checked.lines, [...lines.slice(0, 13), "", ""]);
   });
 
+  // The figures' rules are the native layer's; here, that they reach the page whole and in order.
   test("the charts' figures are the arms' runs", () => {
-    const summary = value(core.summarizeResults([{ name: "mine.jsonl", text: mine }], arms));
+    const summary = value(core.summarizeResults([{ name: "mine.jsonl", text: mine }], arms, { logGenerations: false, lines: false }));
     const runsOf = mine.trimEnd().split("\n").map((line) => JSON.parse(line));
-    assert.deepEqual(summary.charts.map((chart) => chart.name), core.armNames(arms));
-    for (const [a, chart] of summary.charts.entries()) {
+    const { names, finalBest, runLengths, bestSoFar } = summary.charts;
+    assert.deepEqual(names, core.armNames(arms));
+    assert.deepEqual(summary.lines, [], "lines only when asked for");
+    for (const [a, box] of finalBest.boxes.entries()) {
       const own = runsOf.filter((run) => run.arm_index === a);
       const finals = own.map((run) => run.final_best).sort((x, y) => x - y);
-      assert.equal(chart.finalBest.median, finals[2], "five runs: the third is the median");
-      assert.equal(chart.finalBest.least, finals[0]);
-      assert.equal(chart.runLength.most, Math.max(...own.map((run) => run.generations)));
-      const { generations, median } = chart.band;
+      assert.equal(box.median, finals[2], "five runs: the third is the median");
+      assert.equal(Number(finalBest.table.cells[a][2]), Number(finals[2].toPrecision(6)), "six digits, as the desktop's tables");
+      const { generations, median } = bestSoFar.bands[a];
       assert.equal(generations[0], 0);
       assert.equal(generations.at(-1), Math.max(...own.map((run) => run.generations)) - 1);
       assert.ok(median.every((v, i) => i === 0 || v <= median[i - 1]), "a best so far never rises");
+      const { generations: steps, shares } = runLengths.lines[a];
+      assert.equal(steps.length, shares.length);
+      assert.equal(steps.at(-1), runLengths.last);
     }
-    const none = value(core.summarizeResults([{ name: "mine.jsonl", text: runsOf.slice(0, 5).map((r) => JSON.stringify(r)).join("\n") }], arms));
-    assert.equal(none.charts[1].finalBest, null, "an arm without runs has no box");
-    assert.deepEqual(none.charts[1].band.median, []);
+    assert.equal(finalBest.table.rows.length, arms.length);
+    assert.match(finalBest.table.description, new RegExp(`^${names[0].replace(/[.()]/g, "\\$&")}: median `));
+    const logarithmic = value(core.summarizeResults([{ name: "mine.jsonl", text: mine }], arms, { logGenerations: true, lines: false }));
+    assert.equal(logarithmic.charts.bestSoFar.table.generationAxis, "Generation + 1 (logarithmic)");
+    const none = value(core.summarizeResults([{ name: "mine.jsonl", text: runsOf.slice(0, 5).map((r) => JSON.stringify(r)).join("\n") }], arms,
+                                             { logGenerations: false, lines: false }));
+    assert.equal(none.charts.finalBest.boxes[1], null, "an arm without runs has no box");
+    assert.deepEqual(none.charts.bestSoFar.bands[1].median, []);
+    assert.deepEqual(none.charts.runLengths.lines[1].generations, []);
   });
 
   test("files that do not fit are refused in the desktop's words", () => {
@@ -192,11 +205,11 @@ describe("results", () => {
        /a\.jsonl:1.*b\.jsonl:1|b\.jsonl:1.*a\.jsonl:1/],
     ];
     for (const [files, against, message] of cases) {
-      const outcome = core.summarizeResults(files, against);
+      const outcome = core.summarizeResults(files, against, linesToo);
       assert.equal(outcome.ok, false, JSON.stringify(files).slice(0, 80));
       assert.match(outcome.error, message);
     }
-    assert.deepEqual(value(core.summarizeResults([], null)).rows, []);
+    assert.deepEqual(value(core.summarizeResults([], null, linesToo)).rows, []);
   });
 });
 

@@ -95,13 +95,14 @@ async function armsDrawn(page, id, colours) {
   }, colours);
 }
 
-// The charts show each of the three arms in its colour, the boxes in the arms' order.
+// The charts show each of the three arms in its colour, the boxes in the arms' order. (No run of
+// these reaches the optimum: the run lengths' lines lie on the axis, one over the other.)
 async function chartsDrawn(page, when) {
   const colours = ["#0072b2", "#d55e00", "#006f50"];
-  for (const id of ["final-best", "run-length", "best-so-far"]) {
+  for (const id of ["final-best", "best-so-far"]) {
     const xs = await armsDrawn(page, id, colours);
     assert.ok(xs.every((x) => x !== null), `${id} ${when}: every arm drawn: ${xs}`);
-    if (id !== "best-so-far") assert.ok(xs[0] < xs[1] && xs[1] < xs[2], `${id} ${when}: a box per arm, in order: ${xs}`);
+    if (id === "final-best") assert.ok(xs[0] < xs[1] && xs[1] < xs[2], `${id} ${when}: a box per arm, in order: ${xs}`);
   }
 }
 
@@ -147,13 +148,17 @@ describe("the experiment view", () => {
       await page.keyboard.press("Enter");
       assert.equal(await page.isHidden(`#${id}-chart`), true);
       assert.equal(await page.getAttribute(`#${id}-toggle`, "aria-pressed"), "true");
-      assert.ok(await page.locator(`#${id}-table tbody tr`).count() >= 3, id);
+      // A row per arm, or (run lengths) at least the first and the last generation.
+      assert.ok(await page.locator(`#${id}-table tbody tr`).count() >= (id === "run-length" ? 2 : 3), id);
     }
     assert.deepEqual(await page.locator("#final-best-table tbody th").allInnerTexts(),
                      await page.locator("#arm-list option").allInnerTexts());
     assert.deepEqual(await axe(page), [], "nor with the charts as tables");
     for (const id of ["final-best", "run-length", "best-so-far"]) await page.click(`#${id}-toggle`);
     await chartsDrawn(page, "shown again after the tables");
+    await page.check("#log-generations");
+    await settled(page);
+    await chartsDrawn(page, "on logarithmic generations");
     // On a narrow screen the arms' table scrolls in its own labelled region, by the keyboard too,
     // and the page itself does not.
     await page.setViewportSize({ width: 768, height: 1024 });

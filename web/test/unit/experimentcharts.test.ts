@@ -2,23 +2,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { armColour, armSwatch, shortName } from "../../src/experimentcharts";
+import type { ArmStyle } from "../../src/core";
+import { armSwatch, generationX, shortName, styleOf } from "../../src/experimentcharts";
 
 describe("experiment charts", () => {
-  it("colours the arms in the desktop's palette, around again after eight", () => {
-    assert.equal(armColour(0), "#0072b2");
-    assert.equal(armColour(1), "#d55e00");
-    assert.equal(armColour(8), armColour(0));
+  const styles: ArmStyle[] = [
+    { colour: "#0072b2", dash: "solid", markers: false },
+    { colour: "#d55e00", dash: "dash", markers: false },
+    { colour: "#815900", dash: "dashDot", markers: true },
+  ];
+
+  it("takes the arms' styles in turn, around again after the last", () => {
+    assert.equal(styleOf(styles, 1), styles[1]);
+    assert.equal(styleOf(styles, 3), styles[0]);
   });
 
   it("draws each legend swatch with its arm's dashes, the gaps left clear", () => {
     const cases: [number, string][] = [
       [0, "#0072b2"],
-      [1, "repeating-linear-gradient(to right, #d55e00 0px 6px, transparent 6px 10px)"],
-      [3, "repeating-linear-gradient(to right, #815900 0px 8px, transparent 8px 11px, #815900 11px 13px, transparent 13px 16px)"],
-      [4, "#cc79a7"],
+      [1, "repeating-linear-gradient(to right, #d55e00 0px 8px, transparent 8px 12px)"],
+      [2, "repeating-linear-gradient(to right, #815900 0px 8px, transparent 8px 12px, #815900 12px 14px, transparent 14px 18px)"],
     ];
-    for (const [arm, want] of cases) assert.equal(armSwatch(arm), want, `arm ${arm}`);
+    for (const [arm, want] of cases) assert.equal(armSwatch(styles[arm]), want, `arm ${arm}`);
   });
 
   it("shortens only names too long for a label", () => {
@@ -28,5 +33,10 @@ describe("experiment charts", () => {
       ["x".repeat(29), `${"x".repeat(27)}…`],
     ];
     for (const [name, want] of cases) assert.equal(shortName(name), want, name);
+  });
+
+  it("draws generation g at g + 1 on a logarithmic axis", () => {
+    assert.equal(generationX(0, true), 1);
+    assert.equal(generationX(0, false), 0);
   });
 });
