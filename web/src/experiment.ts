@@ -5,7 +5,7 @@
 // message, figure and sentence comes from the module; this file only lays them out.
 import type { ArmStyle, ChartTable, Experiment, ExperimentArm, ExperimentCharts, Outcome, ResultFile, ResultSummary, Settings,
               VarneloCore } from "./core";
-import { BandChart, FinalBestChart, RunLengthChart, armSwatch, styleOf } from "./experimentcharts";
+import { BandChart, FinalBestChart, RunLengthChart, armSwatch, styleOf, warmUp } from "./experimentcharts";
 import { jobsOf, jsonLines, missingJobs, poolSize, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
 
@@ -88,6 +88,7 @@ export class ExperimentView {
   private waiting = new Map<number, (outcome: Outcome<ResultSummary>) => void>();
   private version = 0; // counts the changes that make a summary on its way out of date
   private live = { busy: false, again: false, at: 0 }; // the summaries shown while runs arrive
+  private drawing = false; // the charts are being drawn, one a task
   // The axes' ticks need four digits, not the read-outs' fifteen.
   private readonly tick = (value: number) => String(Number(value.toPrecision(4)));
   private readonly finalBestChart = new FinalBestChart(byId<HTMLCanvasElement>("final-best-chart"), this.tick);
@@ -103,6 +104,7 @@ export class ExperimentView {
     private readonly currentSettings: () => Settings,
   ) {
     this.styles = core.armStyles();
+    warmUp(this.styles);
     byId("add-arm").addEventListener("click", () => this.addArm());
     byId("remove-arm").addEventListener("click", () => this.removeArm());
     this.list.addEventListener("change", () => this.refreshButtons());
@@ -411,15 +413,14 @@ export class ExperimentView {
   private async summary(files: ResultFile[], lines = false): Promise<Outcome<ResultSummary> | null> {
     const id = ++this.asked;
     const version = this.version;
-    const results = byId("experiment-results");
-    results.setAttribute("aria-busy", "true");
+    this.busy(true);
     const outcome = await new Promise<Outcome<ResultSummary>>((answer) => {
       this.waiting.set(id, answer);
       this.summaryWorker().postMessage({ type: "summarize", id, files, arms: this.arms.length ? this.arms : null,
                                          options: { logGenerations: this.logGenerations.checked, lines } });
     });
     if (id !== this.asked) return null;
-    results.setAttribute("aria-busy", "false");
+    this.busy(false);
     if (version !== this.version) return null;
     if (outcome.ok) this.shownFiles = files;
     return outcome;
@@ -535,22 +536,39 @@ export class ExperimentView {
     this.drawCharts();
   }
 
+  // The results are busy while a summary is on its way or the charts are being drawn.
+  private busy(summarizing: boolean): void {
+    byId("experiment-results").setAttribute("aria-busy", String(summarizing || this.drawing));
+  }
+
+  // Each chart is drawn in a task of its own, from the latest summary when its turn comes: a first
+  // drawing costs the library tens of milliseconds, and the page must answer in between.
   private drawCharts(): void {
     const charts = this.charts;
     if (!charts || byId("experiment-results").hidden) return;
-    const logarithmic = this.logGenerations.checked;
-    const shown = (canvas: HTMLElement) => !canvas.parentElement!.hidden;
-    const described = (canvas: HTMLElement, table: ChartTable) =>
-      canvas.setAttribute("aria-label", `${table.title}. ${table.description}`);
-    const finalBest = byId<HTMLCanvasElement>("final-best-chart");
-    if (shown(finalBest)) this.finalBestChart.update(charts, this.styles);
-    described(finalBest, charts.finalBest.table);
-    const runLength = byId<HTMLCanvasElement>("run-length-chart");
-    if (shown(runLength)) this.runLengthChart.update(charts, this.styles, logarithmic);
-    described(runLength, charts.runLengths.table);
-    const band = byId<HTMLCanvasElement>("best-so-far-chart");
-    if (shown(band)) this.bandChart.update(charts, this.styles, logarithmic);
-    described(band, charts.bestSoFar.table);
+    for (const [id, table] of [["final-best", charts.finalBest.table], ["run-length", charts.runLengths.table],
+                               ["best-so-far", charts.bestSoFar.table]] as const)
+      byId(`${id}-chart`).setAttribute("aria-label", `${table.title}. ${table.description}`);
+    if (this.drawing) return;
+    this.drawing = true;
+    this.busy(this.waiting.size > 0);
+    const shown = (id: string) => !byId(`${id}-chart`).parentElement!.hidden;
+    const steps = [
+      () => shown("final-best") && this.finalBestChart.update(this.charts!, this.styles),
+      () => shown("run-length") && this.runLengthChart.update(this.charts!, this.styles, this.logGenerations.checked),
+      () => shown("best-so-far") && this.bandChart.update(this.charts!, this.styles, this.logGenerations.checked),
+    ];
+    const next = () => {
+      const step = steps.shift();
+      if (step && this.charts && !byId("experiment-results").hidden) {
+        step();
+        setTimeout(next, 0);
+        return;
+      }
+      this.drawing = false;
+      this.busy(this.waiting.size > 0);
+    };
+    setTimeout(next, 0);
   }
 
   // The tables of the charts shown as tables (a table hidden is filled when it is shown), the

@@ -99,6 +99,13 @@ function generationAxis(table: ChartTable, text: Text, last: number, logarithmic
 
 type BoxItem = IBoxPlot | null;
 
+// Axes with our own tick labels from the start: the library's own format makes an
+// Intl.NumberFormat, whose first one costs the page some 50 ms.
+function plainScales(text: Text) {
+  const ticks = { callback: (value: number | string) => text(Number(value)) };
+  return { x: { type: "linear" as const, ticks }, y: { type: "linear" as const, ticks } };
+}
+
 // The module's box as the plugin takes it; with every figure given, the plugin computes none.
 function boxItem(box: BoxPlot | null): BoxItem {
   if (!box) return null;
@@ -114,7 +121,9 @@ export class FinalBestChart {
 
   constructor(private readonly canvas: HTMLCanvasElement, private readonly text: Text) {}
 
-  update(charts: ExperimentCharts, styles: readonly ArmStyle[]): void {
+  private readonly tickText = (value: number | string) => this.text(Number(value));
+
+  update(charts: ExperimentCharts, styles: readonly ArmStyle[], _logarithmic = false): void {
     const figures = charts.finalBest;
     this.names = charts.names;
     const chart = (this.chart ??= this.make());
@@ -128,6 +137,11 @@ export class FinalBestChart {
       : figures.least !== null && figures.most !== null ? { low: figures.least, high: figures.most } : null;
     chart.options.scales!.y = valueAxis(figures.table, this.text, range, figures.logarithmic);
     chart.update("none");
+  }
+
+  destroy(): void {
+    this.chart?.destroy();
+    this.chart = null;
   }
 
   private make(): Chart<"boxplot", BoxItem[], string> {
@@ -145,6 +159,7 @@ export class FinalBestChart {
         maintainAspectRatio: false,
         scales: {
           x: { type: "category", grid, ticks: { callback: (_, index) => shortName(names()[index] ?? "") } },
+          y: { type: "linear", ticks: { callback: this.tickText } },
         },
         plugins: {
           tooltip: {
@@ -193,12 +208,17 @@ export class RunLengthChart {
     chart.update("none");
   }
 
+  destroy(): void {
+    this.chart?.destroy();
+    this.chart = null;
+  }
+
   private make(): Chart<"line", Point[], number> {
     return new Chart<"line", Point[], number>(this.canvas, {
       type: "line",
       data: { datasets: [] },
       options: { animation: false, responsive: true, maintainAspectRatio: false,
-                 interaction: { mode: "nearest", axis: "x", intersect: false } },
+                 interaction: { mode: "nearest", axis: "x", intersect: false }, scales: plainScales(this.text) },
     });
   }
 }
@@ -233,6 +253,11 @@ export class BandChart {
     chart.update("none");
   }
 
+  destroy(): void {
+    this.chart?.destroy();
+    this.chart = null;
+  }
+
   private make(): Chart<"line", Point[], number> {
     return new Chart<"line", Point[], number>(this.canvas, {
       type: "line",
@@ -242,6 +267,7 @@ export class BandChart {
         responsive: true,
         maintainAspectRatio: false,
         interaction: { mode: "nearest", axis: "x", intersect: false },
+        scales: plainScales(this.text),
         plugins: {
           // Only the medians have tooltips; the band's edges are in the table.
           tooltip: { filter: (item) => item.datasetIndex % 3 === 2 },
@@ -249,4 +275,42 @@ export class BandChart {
       },
     });
   }
+}
+
+// The library's first chart of a kind costs it far more than the next (its code compiled, its
+// settings resolved the first time): one of each, drawn out of sight and dropped, each when the
+// page is idle, leaves the first summary's charts as cheap as the later ones.
+export function warmUp(styles: readonly ArmStyle[]): void {
+  const table: ChartTable = { title: "", valueAxis: "", generationAxis: "", corner: "", columns: [], rows: [], cells: [],
+                              description: "" };
+  const box: BoxPlot = { lowerWhisker: 1, lowerQuartile: 2, median: 3, upperQuartile: 4, upperWhisker: 5, outliers: [9] };
+  const line = { generations: [0, 1, 2], shares: [0, 0.5, 1] };
+  const band = { generations: [0, 1, 2], lowerQuartile: [3, 2, 1], median: [4, 3, 2], upperQuartile: [5, 4, 3] };
+  const charts: ExperimentCharts = {
+    names: ["a", "b"],
+    finalBest: { boxes: [box, null], least: 1, most: 9, logarithmic: false, low: 0, high: 0, table },
+    runLengths: { last: 2, lines: [line, line], table },
+    bestSoFar: { longest: 3, least: 1, most: 5, bands: [band, band], table },
+  };
+  const text = (value: number) => String(value);
+  const kinds = [FinalBestChart, RunLengthChart, BandChart];
+  const idle = (work: () => void) =>
+    "requestIdleCallback" in window ? requestIdleCallback(work, { timeout: 5000 }) : setTimeout(work, 200);
+  const next = () => {
+    const Kind = kinds.shift();
+    if (!Kind) return;
+    // Laid out, so that the library draws, but out of sight and out of the accessibility tree.
+    const room = document.createElement("div");
+    room.setAttribute("aria-hidden", "true");
+    room.style.cssText = "position: absolute; left: -10000px; top: 0; width: 600px; height: 260px; visibility: hidden";
+    const canvas = document.createElement("canvas");
+    room.append(canvas);
+    document.body.append(room);
+    const made = new Kind(canvas, text);
+    made.update(charts, styles, false);
+    made.destroy();
+    room.remove();
+    idle(next);
+  };
+  idle(next);
 }

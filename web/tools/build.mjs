@@ -23,7 +23,7 @@ mkdirSync(out, { recursive: true });
 
 const common = {
   bundle: true,
-  minify: true,
+  minify: process.env.VARNELO_WEB_MINIFY !== "0",
   sourcemap: true,
   target: ["es2022", "chrome100", "firefox100", "safari16"],
   logLevel: "warning",
