@@ -20,7 +20,7 @@ if (![updates, generations].every((n) => Number.isInteger(n) && n >= 1)) {
 
 const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 const bundle = await esbuild.build({
-  stdin: { contents: 'export { BandChart, BoxChart } from "./src/experimentcharts";', resolveDir: web, loader: "ts" },
+  stdin: { contents: 'export { BandChart, FinalBestChart, RunLengthChart } from "./src/experimentcharts";', resolveDir: web, loader: "ts" },
   bundle: true,
   minify: true,
   format: "iife",
@@ -37,31 +37,40 @@ try {
     .join("")}</body>`);
   await page.addScriptTag({ content: bundle.outputFiles[0].text });
   const times = await page.evaluate(({ updates, generations }) => {
-    const { BandChart, BoxChart } = globalThis.charts;
+    const { BandChart, FinalBestChart, RunLengthChart } = globalThis.charts;
     // Made-up figures of the module's shape; round r moves them a little, as a new run does.
+    const table = { title: "", valueAxis: "", generationAxis: "", corner: "", columns: [], rows: [], cells: [], description: "" };
     const box = (a, r) => {
       const m = 10 + a * 3 + (r % 7) * 0.1;
       return { lowerWhisker: m - 4, lowerQuartile: m - 1.5, median: m, upperQuartile: m + 2, upperWhisker: m + 5,
-               outliers: [m + 9, m + 11], least: m - 4, most: m + 11 };
+               outliers: [m + 9, m + 11] };
     };
-    const summary = (r) =>
-      [0, 1, 2].map((a) => {
-        const g = Array.from({ length: generations }, (_, i) => i);
+    const summary = (r) => {
+      const g = Array.from({ length: generations }, (_, i) => i);
+      const bands = [0, 1, 2].map((a) => {
         const median = g.map((i) => 60 / (1 + i * (0.05 + a * 0.01)) + (r % 5) * 0.01);
-        return { name: `Arm ${a}`, finalBest: box(a, r), runLength: box(a + 300, r),
-                 band: { generations: g, lowerQuartile: median.map((v) => v * 0.8), median,
-                         upperQuartile: median.map((v) => v * 1.25) } };
+        return { generations: g, lowerQuartile: median.map((v) => v * 0.8), median, upperQuartile: median.map((v) => v * 1.25) };
       });
+      // Each arm's runs reach the optimum one by one: a step each.
+      const lines = [0, 1, 2].map((a) => {
+        const steps = Array.from({ length: 30 }, (_, i) => 5 + i * (3 + a) + (r % 3));
+        return { generations: [0, ...steps.flatMap((s) => [s, s]), generations - 1],
+                 shares: [0, ...steps.flatMap((_, i) => [i / 30, (i + 1) / 30]), 1] };
+      });
+      return { names: ["Arm 0", "Arm 1", "Arm 2"],
+               finalBest: { boxes: [0, 1, 2].map((a) => box(a, r)), least: 6, most: 30, logarithmic: false, low: 0, high: 0, table },
+               runLengths: { last: generations - 1, lines, table },
+               bestSoFar: { longest: generations, least: 0, most: 75, bands, table } };
+    };
+    const styles = ["#0072b2", "#d55e00", "#006f50"].map((colour, a) => ({ colour, dash: ["solid", "dash", "dot"][a], markers: false }));
     const tick = (v) => String(Number(v.toPrecision(4)));
     const canvases = ["a", "b", "c"].map((id) => document.getElementById(id));
-    const charts = [new BoxChart(canvases[0], "Final best", (c) => c.finalBest, tick),
-                    new BoxChart(canvases[1], "Generations", (c) => c.runLength, tick),
-                    new BandChart(canvases[2], tick)];
+    const charts = [new FinalBestChart(canvases[0], tick), new RunLengthChart(canvases[1], tick), new BandChart(canvases[2], tick)];
     const flush = () => canvases.forEach((c) => c.getContext("2d").getImageData(0, 0, 1, 1));
     const once = (r) => {
       const data = summary(r);
       const start = performance.now();
-      for (const chart of charts) chart.update(data);
+      for (const chart of charts) chart.update(data, styles, false);
       flush();
       return performance.now() - start;
     };
