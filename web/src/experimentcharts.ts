@@ -91,8 +91,17 @@ function valueAxis(table: ChartTable, text: Text, range: { low: number; high: nu
 
 // The generation axis, from 0 to `last` or on a logarithmic one from 1 to last + 1.
 function generationAxis(table: ChartTable, text: Text, last: number, logarithmic: boolean): ScaleOptions<"linear" | "logarithmic"> {
-  const common = { min: generationX(0, logarithmic), max: generationX(Math.max(1, last), logarithmic), grid,
-                   ticks: { callback: (value: number | string) => text(Number(value)), precision: 0 },
+  const max = generationX(Math.max(1, last), logarithmic);
+  // On a logarithmic axis only 1, 2 and 5 times a power of ten are labelled, and the end, and
+  // none so near the end that the two would overlap.
+  const labelled = (value: number) => {
+    if (!logarithmic || value === max) return true;
+    const mantissa = value / 10 ** Math.floor(Math.log10(value));
+    return [1, 2, 5].some((m) => Math.abs(mantissa - m) < 1e-9) && value <= max / 1.3;
+  };
+  const common = { min: generationX(0, logarithmic), max, grid,
+                   ticks: { callback: (value: number | string) => (labelled(Number(value)) ? text(Number(value)) : ""),
+                            precision: 0, autoSkip: !logarithmic },
                    title: title(table.generationAxis) };
   return logarithmic ? { type: "logarithmic", ...common } : { type: "linear", ...common };
 }
