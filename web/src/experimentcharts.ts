@@ -196,15 +196,40 @@ function armLine(style: ArmStyle, label: string): ChartDataset<"line", Point[]> 
            pointRadius: style.markers ? 3 : 0, pointHitRadius: 4 };
 }
 
-// Per arm the share of its runs that had reached the optimum by each generation: a step line.
-export class RunLengthChart {
+// A chart of lines over the generations, made on its canvas at the first update and updated in
+// place after it.
+abstract class GenerationChart {
   private chart: Chart<"line", Point[], number> | null = null;
 
-  constructor(private readonly canvas: HTMLCanvasElement, private readonly text: Text) {}
+  constructor(private readonly canvas: HTMLCanvasElement, protected readonly text: Text) {}
 
+  destroy(): void {
+    this.chart?.destroy();
+    this.chart = null;
+  }
+
+  // The chart; `tooltips` picks the datasets that have tooltips.
+  protected made(tooltips: (datasetIndex: number) => boolean = () => true): Chart<"line", Point[], number> {
+    return (this.chart ??= new Chart<"line", Point[], number>(this.canvas, {
+      type: "line",
+      data: { datasets: [] },
+      options: {
+        animation: false,
+        responsive: true,
+        maintainAspectRatio: false,
+        interaction: { mode: "nearest", axis: "x", intersect: false },
+        scales: plainScales(this.text),
+        plugins: { tooltip: { filter: (item) => tooltips(item.datasetIndex) } },
+      },
+    }));
+  }
+}
+
+// Per arm the share of its runs that had reached the optimum by each generation: a step line.
+export class RunLengthChart extends GenerationChart {
   update(charts: ExperimentCharts, styles: readonly ArmStyle[], logarithmic: boolean): void {
     const figures = charts.runLengths;
-    const chart = (this.chart ??= this.make());
+    const chart = this.made();
     chart.data.datasets = figures.lines.map((line, a) => {
       const dataset = armLine(styleOf(styles, a), charts.names[a]);
       dataset.data = line.generations.map((g, i) => ({ x: generationX(g, logarithmic), y: line.shares[i] }));
@@ -216,32 +241,15 @@ export class RunLengthChart {
                  ticks: { callback: (value) => this.text(Number(value)) } };
     chart.update("none");
   }
-
-  destroy(): void {
-    this.chart?.destroy();
-    this.chart = null;
-  }
-
-  private make(): Chart<"line", Point[], number> {
-    return new Chart<"line", Point[], number>(this.canvas, {
-      type: "line",
-      data: { datasets: [] },
-      options: { animation: false, responsive: true, maintainAspectRatio: false,
-                 interaction: { mode: "nearest", axis: "x", intersect: false }, scales: plainScales(this.text) },
-    });
-  }
 }
 
 // Each arm's median best so far as a line in its colour and dash, the middle half as a shaded band:
 // per arm the upper quartile (filled down to the next dataset), the lower quartile, the median.
-export class BandChart {
-  private chart: Chart<"line", Point[], number> | null = null;
-
-  constructor(private readonly canvas: HTMLCanvasElement, private readonly text: Text) {}
-
+export class BandChart extends GenerationChart {
   update(charts: ExperimentCharts, styles: readonly ArmStyle[], logarithmic: boolean): void {
     const figures = charts.bestSoFar;
-    const chart = (this.chart ??= this.make());
+    // Only the medians have tooltips; the band's edges are in the table.
+    const chart = this.made((datasetIndex) => datasetIndex % 3 === 2);
     const edge = { spanGaps: true, borderWidth: 0, pointRadius: 0, pointHitRadius: 0, parsing: false as const,
                    normalized: true };
     chart.data.datasets = figures.bands.flatMap((band, a) => {
@@ -260,29 +268,6 @@ export class BandChart {
     scales.y = valueAxis(figures.table, this.text,
                          figures.least !== null && figures.most !== null ? { low: figures.least, high: figures.most } : null);
     chart.update("none");
-  }
-
-  destroy(): void {
-    this.chart?.destroy();
-    this.chart = null;
-  }
-
-  private make(): Chart<"line", Point[], number> {
-    return new Chart<"line", Point[], number>(this.canvas, {
-      type: "line",
-      data: { datasets: [] },
-      options: {
-        animation: false,
-        responsive: true,
-        maintainAspectRatio: false,
-        interaction: { mode: "nearest", axis: "x", intersect: false },
-        scales: plainScales(this.text),
-        plugins: {
-          // Only the medians have tooltips; the band's edges are in the table.
-          tooltip: { filter: (item) => item.datasetIndex % 3 === 2 },
-        },
-      },
-    });
   }
 }
 
