@@ -87,7 +87,9 @@ export class ExperimentView {
   private asked = 0; // the number of the latest summary asked for
   private waiting = new Map<number, (outcome: Outcome<ResultSummary>) => void>();
   private version = 0; // counts the changes that make a summary on its way out of date
-  private live = { busy: false, again: false, at: 0 }; // the summaries shown while runs arrive
+  // The summaries shown while runs arrive: one on its way, another wanted, when the last was
+  // asked for and how long it took (ms).
+  private live = { busy: false, again: false, at: 0, took: 0 };
   private drawing = false; // the charts are being drawn, one a task
   // The axes' ticks need four digits, not the read-outs' fifteen.
   private readonly tick = (value: number) => String(Number(value.toPrecision(4)));
@@ -442,14 +444,15 @@ export class ExperimentView {
     else show(this.message, outcome.error);
   }
 
-  // While the runs go, their results so far: one summary at a time, at most four a second, each of
-  // the runs arrived by the time it is asked for.
+  // While the runs go, their results so far: one summary at a time, each of the runs arrived by the
+  // time it is asked for. A summary reads every line again, so the summaries come at most four a
+  // second and leave the workers nine tenths of the time they take at least.
   private summarizeLive(): void {
     if (this.live.busy) {
       this.live.again = true;
       return;
     }
-    const wait = this.live.at + 250 - performance.now();
+    const wait = this.live.at + Math.max(250, 10 * this.live.took) - performance.now();
     this.live.busy = true;
     this.live.again = false;
     setTimeout(() => {
@@ -457,8 +460,10 @@ export class ExperimentView {
         this.live.busy = false;
         return;
       }
-      this.live.at = performance.now();
+      const asked = performance.now();
+      this.live.at = asked;
       void this.summarizeOwnRuns().finally(() => {
+        this.live.took = performance.now() - asked;
         this.live.busy = false;
         if (this.live.again && this.batch) this.summarizeLive();
       });
