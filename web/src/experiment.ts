@@ -91,6 +91,7 @@ export class ExperimentView {
   // asked for and how long it took (ms).
   private live = { busy: false, again: false, at: 0, took: 0 };
   private drawing = false; // the charts are being drawn, one a task
+  private redraw = false; // a newer summary came while they were
   // The axes' ticks need four digits, not the read-outs' fifteen.
   private readonly tick = (value: number) => String(Number(value.toPrecision(4)));
   private readonly finalBestChart = new FinalBestChart(byId<HTMLCanvasElement>("final-best-chart"), this.tick);
@@ -477,6 +478,8 @@ export class ExperimentView {
     ++this.version;
     this.lines = [];
     this.plan = null;
+    this.charts = null;
+    this.shownFiles = [];
     byId("experiment-results").hidden = true;
     byId<HTMLProgressElement>("experiment-progress").value = 0;
     byId("experiment-progress-text").textContent = "";
@@ -554,8 +557,12 @@ export class ExperimentView {
     for (const [id, table] of [["final-best", charts.finalBest.table], ["run-length", charts.runLengths.table],
                                ["best-so-far", charts.bestSoFar.table]] as const)
       byId(`${id}-chart`).setAttribute("aria-label", `${table.title}. ${table.description}`);
-    if (this.drawing) return;
+    if (this.drawing) {
+      this.redraw = true;
+      return;
+    }
     this.drawing = true;
+    this.redraw = false;
     this.busy(this.waiting.size > 0);
     const shown = (id: string) => !byId(`${id}-chart`).parentElement!.hidden;
     const steps = [
@@ -571,6 +578,7 @@ export class ExperimentView {
         return;
       }
       this.drawing = false;
+      if (this.redraw) this.drawCharts();
       this.busy(this.waiting.size > 0);
     };
     setTimeout(next, 0);
