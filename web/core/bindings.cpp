@@ -708,6 +708,53 @@ std::optional<std::string> experiment_arms(const val &arms_js, std::vector<exper
     return std::nullopt;
 }
 
+// The arms with arm `index` named `typed`, as the desktop's arms table takes a name typed over
+// one: without the spaces around it, refused in the desktop's words when it cannot be a name, and
+// back to the made name when empty or the made name itself.
+val rename_arm(const val &arms_js, int index, const std::string &typed)
+{
+    std::vector<PageArm> arms = page_arms(arms_js);
+    if (index < 0 || static_cast<std::size_t>(index) >= arms.size())
+        return failure("There is no arm " + std::to_string(index + 1) + " to rename.");
+    const auto first = typed.find_first_not_of(" \t\r\n");
+    const std::string name =
+        first == std::string::npos ? std::string() : typed.substr(first, typed.find_last_not_of(" \t\r\n") - first + 1);
+    if (auto fault = experiment::plain_line_fault(name))
+        return failure("Arm name: " + plaintext::escaped(*fault) + ".");
+    PageArm &arm = arms[static_cast<std::size_t>(index)];
+    arm.name.clear();
+    if (name != shown_names(arms)[static_cast<std::size_t>(index)])
+        arm.name = name;
+    // Results and files tell the arms apart by their names.
+    const std::vector<std::string> names = shown_names(arms);
+    for (std::size_t other = 0; other < names.size(); ++other)
+        if (other != static_cast<std::size_t>(index) && names[other] == names[static_cast<std::size_t>(index)])
+            return failure("Arm name: \"" + shown_name(names[other]) + "\""
+                           + " is the name of arm " + std::to_string(other + 1) + " already.");
+    val list = val::array();
+    for (const PageArm &each : arms)
+        list.call<void>("push", to_js(each));
+    return success(list);
+}
+
+// Result lines ("" for none) with the runs of the arm named `from` under the name `to`, written
+// again as the runner writes them: the results follow their arm's new name.
+val renamed_lines(const val &lines_js, const std::string &from, const std::string &to)
+{
+    std::vector<std::string> lines;
+    if (lines_js.isArray())
+        for (const std::string &text : emscripten::vecFromJSArray<std::string>(lines_js)) {
+            experiment::ResultLine line;
+            if (!text.empty() && !experiment::parse_result_line(text, line) && line.arm == from) {
+                line.arm = to;
+                lines.push_back(experiment::result_line_text(line));
+            } else {
+                lines.push_back(text);
+            }
+        }
+    return string_array(lines);
+}
+
 // The arms with `settings` added as the last, or the desktop's refusal of settings that are an
 // arm already.
 val add_arm(const val &arms_js, const val &settings_js)
@@ -1160,6 +1207,8 @@ EMSCRIPTEN_BINDINGS(varnelo_core)
     function("linkOfLesson", &link_of_lesson);
     function("armNames", &arm_names);
     function("addArm", &add_arm);
+    function("renameArm", &rename_arm);
+    function("renamedLines", &renamed_lines);
     function("experimentToml", &experiment_toml);
     function("readExperiment", &read_experiment);
     function("startArmRun", &start_arm_run);

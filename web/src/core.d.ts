@@ -101,6 +101,9 @@ export interface VarneloCore {
   // Experiments. Arms are named by how they differ (the desktop's made names) unless named.
   armNames(arms: ExperimentArm[]): string[];
   addArm(arms: ExperimentArm[], settings: Settings): Outcome<ExperimentArm[]>;  // refuses an arm twice
+  // Arm `index` named as typed, "" or its made name for the made name; refused as "Arm name: ...".
+  renameArm(arms: ExperimentArm[], index: number, typed: string): Outcome<ExperimentArm[]>;
+  renamedLines(lines: string[], from: string, to: string): string[];  // the runs of arm `from` under `to`
   experimentToml(arms: ExperimentArm[], runs: string, seed: string, title: string): Outcome<string>;
   readExperiment(toml: string, fileName: string): Outcome<Experiment>;  // errors "file:line: key: what"
   // runs and seed as typed: "30", "1"; refused in the runner's words ("--runs: ...").

@@ -110,7 +110,14 @@ export class ExperimentView {
     warmUp(this.styles);
     byId("add-arm").addEventListener("click", () => this.addArm());
     byId("remove-arm").addEventListener("click", () => this.removeArm());
-    this.list.addEventListener("change", () => this.refreshButtons());
+    this.list.addEventListener("change", () => {
+      this.showArmName();
+      this.refreshButtons();
+    });
+    byId("rename-arm").addEventListener("click", () => this.renameArm());
+    byId("arm-name").addEventListener("keydown", (event) => {
+      if (event.key === "Enter") this.renameArm();
+    });
     this.list.addEventListener("keydown", (event) => {
       if (event.key === "Delete") this.removeArm();
     });
@@ -161,6 +168,7 @@ export class ExperimentView {
     const names = this.core.armNames(this.arms);
     this.list.replaceChildren(...names.map((name, i) => new Option(name, String(i))));
     if (names.length) this.list.selectedIndex = Math.min(Math.max(selected, 0), names.length - 1);
+    this.showArmName();
     this.refreshButtons();
   }
 
@@ -169,6 +177,8 @@ export class ExperimentView {
     const hasArms = this.arms.length > 0;
     byId<HTMLButtonElement>("add-arm").disabled = running;
     byId<HTMLButtonElement>("remove-arm").disabled = running || this.list.selectedIndex < 0;
+    byId<HTMLButtonElement>("rename-arm").disabled = running || this.list.selectedIndex < 0;
+    byId<HTMLInputElement>("arm-name").disabled = running || this.list.selectedIndex < 0;
     byId<HTMLButtonElement>("run-experiment").disabled = running || !hasArms;
     byId<HTMLButtonElement>("cancel-experiment").disabled = !running;
     byId<HTMLButtonElement>("run-missing").disabled = running || this.missing().length === 0;
@@ -189,6 +199,33 @@ export class ExperimentView {
     this.arms = outcome.value;
     this.clearResults();
     this.fillArms(this.arms.length - 1);
+  }
+
+  private showArmName(): void {
+    const chosen = this.list.selectedOptions[0];
+    byId<HTMLInputElement>("arm-name").value = chosen ? chosen.text : "";
+  }
+
+  // The chosen arm named as typed, as the desktop's arms table takes a name; the results shown
+  // stay with their arms, under the new names.
+  private renameArm(): void {
+    const at = this.list.selectedIndex;
+    if (at < 0 || this.batch) return;
+    const outcome = this.core.renameArm(this.arms, at, byId<HTMLInputElement>("arm-name").value);
+    if (!outcome.ok) {
+      show(this.message, outcome.error);
+      return;
+    }
+    show(this.message, "");
+    const from = this.core.armNames(this.arms)[at];
+    this.arms = outcome.value;
+    const to = this.core.armNames(this.arms)[at];
+    if (this.charts && this.lines.length && from !== to) {
+      this.lines = this.core.renamedLines(this.lines.map((line) => line ?? ""), from, to);
+      if (this.plan) this.plan = { ...this.plan, arms: this.arms.map((arm) => ({ ...arm })) };
+      void this.summarizeOwnRuns();
+    }
+    this.fillArms(at);
   }
 
   private removeArm(): void {

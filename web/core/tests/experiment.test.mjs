@@ -90,6 +90,28 @@ describe("arms", () => {
                  "--genes: 500 is not between 0 and 100");
   });
 
+  test("an arm is renamed as the desktop takes a typed name, and its runs follow it", () => {
+    const renamed = value(core.renameArm(arms, 1, "  Gray  "));
+    assert.deepEqual(core.armNames(renamed), ["Binary encoding, Mutation rate 0.01", "Gray", "Mutation rate 0"]);
+    for (const back of ["", "Gray encoding"]) assert.equal(value(core.renameArm(renamed, 1, back))[1].name, "", back);
+    const cases = [
+      ["tab\there", /^Arm name: .*U\+0009/],
+      ["Mutation rate 0", /^Arm name: "Mutation rate 0" is the name of arm 3 already\.$/],
+    ];
+    for (const [name, message] of cases) assert.match(core.renameArm(arms, 1, name).error, message, name);
+    const made = (arm) => {
+      const run = value(core.startArmRun(arms, arm, runsText, seed, 0));
+      while (run.step(100)) {}
+      const line = run.resultLine();
+      run.delete();
+      return line;
+    };
+    const lines = ["", made(1), made(2)];
+    const moved = core.renamedLines(lines, "Gray encoding", "Gray");
+    assert.deepEqual([moved[0], moved[2]], [lines[0], lines[2]], "the other arms' lines stay as they are");
+    assert.equal(moved[1], lines[1].replace('"arm":"Gray encoding"', '"arm":"Gray"'));
+  });
+
   test("an experiment goes to a file and back", () => {
     const toml = value(core.experimentToml(arms, runsText, seed, "Gray or not"));
     const read = value(core.readExperiment(toml, "study.toml"));

@@ -75,6 +75,20 @@ async function done(page, timeout = 60000) {
   await settled(page);
 }
 
+// Run, then Cancel as the first run comes in, from inside the page, before the others are made.
+async function runThenCancel(page) {
+  await page.evaluate(() => new Promise((resolve) => {
+    const progress = document.querySelector("#experiment-progress-text");
+    new MutationObserver((_, observer) => {
+      if (!/Time left/.test(progress.textContent)) return;
+      observer.disconnect();
+      document.querySelector("#cancel-experiment").click();
+      resolve();
+    }).observe(progress, { childList: true, characterData: true, subtree: true });
+    document.querySelector("#run-experiment").click();
+  }));
+}
+
 async function runAll(page) {
   await page.click("#run-experiment");
   await done(page);
@@ -183,6 +197,15 @@ describe("the experiment view", () => {
       await page.evaluate(() => document.getElementById("final-best-heading").scrollIntoView({ block: "start" }));
       await page.screenshot({ path: join(shots, `experiment-charts-${width}x${height}.png`) });
     }
+    // Renamed, an arm keeps its results, under its new name.
+    await page.selectOption("#arm-list", { index: 1 });
+    assert.equal(await page.inputValue("#arm-name"), "Gray encoding");
+    await page.fill("#arm-name", "Gray");
+    await page.press("#arm-name", "Enter");
+    await settled(page);
+    assert.deepEqual(await page.locator("#summary-table tbody th").allInnerTexts(),
+                     ["Binary encoding, Mutation rate 0.01", "Gray", "Mutation rate 0"]);
+    assert.match(await downloaded(page, "#export-results"), /"arm":"Gray","arm_index":1,/);
     await page.close();
   });
 
@@ -217,10 +240,7 @@ describe("the experiment view", () => {
     await setSetting(page, "generations", "3000");
     await page.click("#add-arm");
     await page.fill("#runs-per-arm", "40");
-    await page.click("#run-experiment");
-    await page.waitForFunction(() => /Time left/.test(document.querySelector("#experiment-progress-text")?.textContent ?? ""),
-                               null, { timeout: 60000 });
-    await page.click("#cancel-experiment");
+    await runThenCancel(page);
     assert.match(await text(page, "#experiment-progress-text"), /^\d+ of 160 runs\. Cancelled$/);
     await settled(page);
     assert.equal(await page.isEnabled("#run-experiment"), true);
@@ -325,17 +345,7 @@ describe("the experiment view", () => {
         await setSetting(page, "generations", "3000");
         await page.click("#add-arm");
         await page.fill("#runs-per-arm", "8");
-        // Cancel as the first run comes in, from inside the page, before the others are made.
-        await page.evaluate(() => new Promise((resolve) => {
-          const progress = document.querySelector("#experiment-progress-text");
-          new MutationObserver((_, observer) => {
-            if (!/Time left/.test(progress.textContent)) return;
-            observer.disconnect();
-            document.querySelector("#cancel-experiment").click();
-            resolve();
-          }).observe(progress, { childList: true, characterData: true, subtree: true });
-          document.querySelector("#run-experiment").click();
-        }));
+        await runThenCancel(page);
         assert.match(await text(page, "#experiment-progress-text"), /^\d+ of 32 runs\. Cancelled$/);
       }
       await settled(page);
