@@ -684,6 +684,15 @@ val string_array(const std::vector<std::string> &texts)
     return list;
 }
 
+// Texts of files and names, each escaped as the runner escapes what it shows.
+val escaped_array(const std::vector<std::string> &texts)
+{
+    val list = val::array();
+    for (const std::string &text : texts)
+        list.call<void>("push", plaintext::escaped(text));
+    return list;
+}
+
 val arm_names(const val &arms_js)
 {
     return string_array(shown_names(page_arms(arms_js)));
@@ -874,14 +883,8 @@ val table_of(const experiment::ChartTable &table)
     shown.set("valueAxis", plaintext::escaped(table.value_axis));
     shown.set("generationAxis", plaintext::escaped(table.generation_axis));
     shown.set("corner", plaintext::escaped(table.corner));
-    std::vector<std::string> columns;
-    for (const std::string &column : table.columns)
-        columns.push_back(plaintext::escaped(column));
-    shown.set("columns", string_array(columns));
-    std::vector<std::string> rows;
-    for (const std::string &row : table.rows)
-        rows.push_back(plaintext::escaped(row));
-    shown.set("rows", string_array(rows));
+    shown.set("columns", escaped_array(table.columns));
+    shown.set("rows", escaped_array(table.rows));
     val cells = val::array();
     for (const std::vector<double> &row : table.cells) {
         std::vector<std::string> texts;
@@ -917,8 +920,8 @@ val charts_of(std::span<const experiment::ChartArm> arms, bool logarithmic_gener
     val charts = val::object();
     std::vector<std::string> names;
     for (const experiment::ChartArm &arm : arms)
-        names.push_back(plaintext::escaped(arm.name));
-    charts.set("names", string_array(names));
+        names.push_back(arm.name);
+    charts.set("names", escaped_array(names));
 
     const experiment::FinalBestFigures final_best = experiment::final_best_figures(arms);
     val boxes = val::array();
@@ -1102,9 +1105,8 @@ val summarize_results(const val &files_js, const val &arms_js, const val &option
     for (const stats::ArmSummary &arm : summary.arms) {
         std::vector<std::string> row;
         for (std::size_t c = 0; c < stats::summary_column_count; ++c)
-            row.push_back(
-                plaintext::escaped(stats::cell_text(arm, static_cast<stats::SummaryColumn>(c))));
-        rows.call<void>("push", string_array(row));
+            row.push_back(stats::cell_text(arm, static_cast<stats::SummaryColumn>(c)));
+        rows.call<void>("push", escaped_array(row));
     }
     result.set("rows", rows);
     // The pairs as the desktop's pairs table has them.
@@ -1122,14 +1124,8 @@ val summarize_results(const val &files_js, const val &arms_js, const val &option
                           pair.a12 ? numtext::fixed_text(*pair.a12, 2) : std::string()}));
     }
     result.set("pairs", pairs);
-    std::vector<std::string> verdicts;
-    for (const std::string &sentence : summary.verdicts)
-        verdicts.push_back(plaintext::escaped(sentence));
-    result.set("verdicts", string_array(verdicts));
-    std::vector<std::string> notes;
-    for (const std::string &note : merged.notes)
-        notes.push_back(plaintext::escaped(note));
-    result.set("notes", string_array(notes));
+    result.set("verdicts", escaped_array(summary.verdicts));
+    result.set("notes", escaped_array(merged.notes));
     result.set("missing", string_array(missing));
     result.set("lines", string_array(lines));
     std::vector<experiment::ChartArm> chart_arms;
