@@ -5,20 +5,10 @@
 // message, figure and sentence comes from the module; this file only lays them out.
 import type { ArmStyle, ChartTable, Experiment, ExperimentArm, ExperimentCharts, Outcome, ResultFile, ResultSummary, Settings,
               VarneloCore } from "./core";
+import { byId, show } from "./dom";
 import { BandChart, FinalBestChart, RunLengthChart, armSwatch, styleOf, warmUp } from "./experimentcharts";
 import { jobsOf, jsonLines, missingJobs, poolSize, type Job } from "./experimentlogic";
 import type { FromExperimentWorker, ToExperimentWorker } from "./protocol";
-
-function byId<T extends HTMLElement>(id: string): T {
-  const element = document.getElementById(id);
-  if (!element) throw new Error(`the page lacks #${id}`);
-  return element as T;
-}
-
-function show(element: HTMLElement, text: string): void {
-  element.textContent = text;
-  element.hidden = text === "";
-}
 
 function download(name: string, text: string, type: string): void {
   const url = URL.createObjectURL(new Blob([text], { type }));

@@ -3,6 +3,7 @@
 // The run view: the settings, the buttons, the read-outs, the best chromosome's strip, the
 // convergence chart and the lessons. The engine runs in a worker; this thread only shows.
 import type { Lesson, SettingRule, Settings, VarneloCore } from "./core";
+import { byId, show } from "./dom";
 import { Series, draw, lines } from "./chart";
 import { ExperimentView } from "./experiment";
 import { loadCore } from "./loadcore";
@@ -17,20 +18,9 @@ import {
 } from "./pagelogic";
 import type { Frame, FromWorker, RunState, Strip, ToWorker } from "./protocol";
 
-function byId<T extends HTMLElement>(id: string): T {
-  const element = document.getElementById(id);
-  if (!element) throw new Error(`the page lacks #${id}`);
-  return element as T;
-}
-
 // Changes a text only when it differs: every change costs the page a layout.
 function setText(element: HTMLElement, text: string): void {
   if (element.textContent !== text) element.textContent = text;
-}
-
-function show(element: HTMLElement, text: string): void {
-  element.textContent = text;
-  element.hidden = text === "";
 }
 
 const structural = new Set(["function", "encoding", "genes", "population"]);
