@@ -13,18 +13,22 @@ export interface Line {
   column: number; // where the line's figure sits in a point; -1 for the optimum
 }
 
-// The desktop's Qt pen styles, lengthened a little so that a thin line keeps them on a screen.
-const dashLine = [8, 4];
-const dotLine = [2, 4];
-const dashDotLine = [8, 4, 2, 4];
-const dashDotDotLine = [8, 4, 2, 4, 2, 4];
+// The desktop's Qt pen styles as a canvas dashes them, lengthened a little so that a thin line
+// keeps them on a screen.
+export const dashes = {
+  solid: [],
+  dash: [8, 4],
+  dot: [2, 4],
+  dashDot: [8, 4, 2, 4],
+  dashDotDot: [8, 4, 2, 4, 2, 4],
+} as const satisfies Record<string, readonly number[]>;
 
 export const lines: Line[] = [
-  { name: "Worst", colour: "#cc79a7", width: 1.5, dash: dashDotDotLine, column: 4 },
-  { name: "Average", colour: "#0072b2", width: 1.5, dash: dashDotLine, column: 3 },
-  { name: "Generation's best", colour: "#815900", width: 1.5, dash: dotLine, column: 2 },
+  { name: "Worst", colour: "#cc79a7", width: 1.5, dash: [...dashes.dashDotDot], column: 4 },
+  { name: "Average", colour: "#0072b2", width: 1.5, dash: [...dashes.dashDot], column: 3 },
+  { name: "Generation's best", colour: "#815900", width: 1.5, dash: [...dashes.dot], column: 2 },
   { name: "Best so far", colour: "#d55e00", width: 2.5, dash: [], column: 1 },
-  { name: "Optimum", colour: "#006f50", width: 1.5, dash: dashLine, column: -1 },
+  { name: "Optimum", colour: "#006f50", width: 1.5, dash: [...dashes.dash], column: -1 },
 ];
 
 // The figures of a run so far, one point per generation.

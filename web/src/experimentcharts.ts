@@ -21,6 +21,7 @@ import {
   Tooltip,
 } from "chart.js";
 import type { ChartDataset, ScaleOptions, TooltipItem } from "chart.js";
+import { dashes } from "./chart";
 import type { ArmStyle, BoxPlot, ChartTable, ExperimentCharts } from "./core";
 
 Chart.register(BoxPlotController, BoxAndWiskers, LineController, LineElement, PointElement, CategoryScale,
@@ -28,18 +29,9 @@ Chart.register(BoxPlotController, BoxAndWiskers, LineController, LineElement, Po
 Chart.defaults.font.family = "system-ui, sans-serif";
 Chart.defaults.color = "#1a1a1a";
 
-// The desktop's pen styles as a canvas dashes them, lengthened a little so that a thin line keeps
-// them on a screen (as the convergence chart's).
-const dashes: Record<ArmStyle["dash"], number[]> = {
-  solid: [],
-  dash: [8, 4],
-  dot: [2, 4],
-  dashDot: [8, 4, 2, 4],
-  dashDotDot: [8, 4, 2, 4, 2, 4],
-};
-
+// An arm's dashes: the module's pen style as the convergence chart dashes it.
 export function armDash(style: ArmStyle): number[] {
-  return dashes[style.dash];
+  return [...dashes[style.dash]];
 }
 
 // Arm `index`'s style among `styles` (the module's, which repeat).
